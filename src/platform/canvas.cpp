@@ -1,0 +1,168 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/platform.h"
+
+namespace plat {
+
+namespace {
+
+uint32_t rgb(int r, int g, int b) {
+  auto c = [](int v) { return uint32_t(std::clamp(v, 0, 255)); };
+  return c(r) << 16 | c(g) << 8 | c(b);
+}
+
+// Floor to a pixel index, clamped to a range far outside any frame so the
+// result always fits an int; callers clip afterwards.
+int pixel_floor(double v) {
+  if (std::isnan(v)) return 0;
+  constexpr double kFar = 1 << 28;
+  return int(std::floor(std::clamp(v, -kFar, kFar)));
+}
+
+}  // namespace
+
+Canvas::Canvas(int width, int height)
+    : w_(width), h_(height), px_(size_t(width) * size_t(height), 0) {}
+
+uint32_t Canvas::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= w_ || y >= h_) return 0;
+  return px_[size_t(y) * w_ + x] & 0xFFFFFF;
+}
+
+void Canvas::set_clear_color(int r, int g, int b) {
+  clear_ = rgb(r, g, b);
+}
+void Canvas::cls() {
+  std::fill(px_.begin(), px_.end(), clear_);
+}
+void Canvas::set_color(int r, int g, int b) {
+  color_ = rgb(r, g, b);
+}
+void Canvas::set_scale(float sx, float sy) {
+  sx_ = sx;
+  sy_ = sy;
+}
+
+void Canvas::rect(float x, float y, float w, float h) {
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) return;
+  // Pixels whose top-left corner lies in [x, x + w) x [y, y + h).
+  int x0 = std::max(pixel_floor(std::ceil(double(x))), 0);
+  int y0 = std::max(pixel_floor(std::ceil(double(y))), 0);
+  int x1 = std::min(pixel_floor(std::ceil(double(x) + w)), w_);
+  int y1 = std::min(pixel_floor(std::ceil(double(y) + h)), h_);
+  if (x0 >= x1 || y0 >= y1) return;
+  for (int row = y0; row < y1; ++row) {
+    uint32_t* p = px_.data() + size_t(row) * w_;
+    std::fill(p + x0, p + x1, color_);
+  }
+}
+
+void Canvas::line(float fx0, float fy0, float fx1, float fy1) {
+  if (!std::isfinite(fx0) || !std::isfinite(fy0) || !std::isfinite(fx1) || !std::isfinite(fy1))
+    return;
+  double x0 = std::floor(double(fx0)), y0 = std::floor(double(fy0));
+  double x1 = std::floor(double(fx1)), y1 = std::floor(double(fy1));
+  // Clip the segment to the frame (Liang-Barsky) so a line far outside
+  // costs nothing and the stepping below stays within int range.
+  double dx = x1 - x0, dy = y1 - y0;
+  double t0 = 0, t1 = 1;
+  auto clip = [&](double p, double q) {
+    if (p == 0) return q >= 0;
+    double r = q / p;
+    if (p < 0) {
+      if (r > t1) return false;
+      t0 = std::max(t0, r);
+    } else {
+      if (r < t0) return false;
+      t1 = std::min(t1, r);
+    }
+    return true;
+  };
+  const double lo = -0.5, hix = w_ - 0.5, hiy = h_ - 0.5;
+  if (!clip(-dx, x0 - lo) || !clip(dx, hix - x0) || !clip(-dy, y0 - lo) || !clip(dy, hiy - y0))
+    return;
+  int ax = int(std::lround(x0 + t0 * dx)), ay = int(std::lround(y0 + t0 * dy));
+  int bx = int(std::lround(x0 + t1 * dx)), by = int(std::lround(y0 + t1 * dy));
+  // Bresenham, both ends included.
+  int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
+  int ex = std::abs(bx - ax), ey = -std::abs(by - ay);
+  int err = ex + ey;
+  for (;;) {
+    if (ax >= 0 && ay >= 0 && ax < w_ && ay < h_) px_[size_t(ay) * w_ + ax] = color_;
+    if (ax == bx && ay == by) break;
+    int e2 = 2 * err;
+    if (e2 >= ey) {
+      err += ey;
+      ax += sx;
+    }
+    if (e2 <= ex) {
+      err += ex;
+      ay += sy;
+    }
+  }
+}
+
+void Canvas::poly(const float* xy, int count) {
+  int n = count / 2;
+  if (n < 3 || xy == nullptr) return;
+  double ymin = 1e300, ymax = -1e300;
+  for (int i = 0; i < n; ++i) {
+    if (!std::isfinite(xy[2 * i]) || !std::isfinite(xy[2 * i + 1])) return;
+    ymin = std::min(ymin, double(xy[2 * i + 1]));
+    ymax = std::max(ymax, double(xy[2 * i + 1]));
+  }
+  // Pixel centres inside the polygon are filled. A convex polygon crosses
+  // each scanline in one span, so the span is the min and max crossing.
+  int row0 = std::max(pixel_floor(std::ceil(ymin - 0.5)), 0);
+  int row1 = std::min(pixel_floor(std::ceil(ymax - 0.5)), h_);
+  for (int row = row0; row < row1; ++row) {
+    double cy = row + 0.5;
+    double left = 1e300, right = -1e300;
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+      double xi = xy[2 * i], yi = xy[2 * i + 1], xj = xy[2 * j], yj = xy[2 * j + 1];
+      if ((yi > cy) == (yj > cy)) continue;
+      double cx = xi + (xj - xi) * (cy - yi) / (yj - yi);
+      left = std::min(left, cx);
+      right = std::max(right, cx);
+    }
+    if (left > right) continue;
+    int x0 = std::max(pixel_floor(std::ceil(left - 0.5)), 0);
+    int x1 = std::min(pixel_floor(std::ceil(right - 0.5)), w_);
+    if (x0 >= x1) continue;
+    uint32_t* p = px_.data() + size_t(row) * w_;
+    std::fill(p + x0, p + x1, color_);
+  }
+}
+
+void Canvas::text(std::string_view s, float x, float y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  int pen = pixel_floor(x), top = pixel_floor(y);
+  if (top >= h_ || top + 16 <= 0) return;
+  for (unsigned char ch : s) {
+    const uint8_t* g = glyph(ch);
+    if (!g) continue;
+    if (pen >= w_) break;
+    if (pen + 8 > 0) {
+      for (int r = 0; r < 16; ++r) {
+        int yy = top + r;
+        if (yy < 0 || yy >= h_ || g[r] == 0) continue;
+        uint32_t* p = px_.data() + size_t(yy) * w_;
+        for (int c = 0; c < 8; ++c) {
+          int xx = pen + c;
+          if ((g[r] & (0x80 >> c)) && xx >= 0 && xx < w_) p[xx] = color_;
+        }
+      }
+    }
+    pen += 8;
+  }
+}
+
+int trunc_to_int(float v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483647.0f) return 2147483647;
+  if (v <= -2147483648.0f) return -2147483647 - 1;
+  return int(v);
+}
+
+}  // namespace plat

@@ -1,0 +1,83 @@
+#include <cstdio>
+
+#include "platform/platform.h"
+
+namespace plat {
+
+namespace {
+
+struct Context {
+  std::unique_ptr<Backend> backend;
+  Canvas canvas;
+  Input input;
+  CollisionLayers layers;
+  Chance chance;
+  Pacer pacer;
+  std::function<int(int, int)> chance_override;
+};
+
+std::unique_ptr<Context> g_ctx;
+
+}  // namespace
+
+void init(std::unique_ptr<Backend> backend) {
+  g_ctx = std::make_unique<Context>();
+  g_ctx->backend = std::move(backend);
+  set_mask_color(255, 0, 255);
+}
+
+void shutdown() {
+  g_ctx.reset();
+}
+
+Backend& backend() {
+  return *g_ctx->backend;
+}
+Canvas& canvas() {
+  return g_ctx->canvas;
+}
+Input& input() {
+  return g_ctx->input;
+}
+CollisionLayers& layers() {
+  return g_ctx->layers;
+}
+Chance& chance() {
+  return g_ctx->chance;
+}
+
+void set_chance_override(std::function<int(int, int)> f) {
+  g_ctx->chance_override = std::move(f);
+}
+
+bool open_window(std::string* error) {
+  return g_ctx->backend->open_window(error);
+}
+void pump() {
+  g_ctx->backend->pump(g_ctx->input);
+}
+
+void present() {
+  g_ctx->pacer.wait(*g_ctx->backend);
+  g_ctx->backend->show(g_ctx->canvas);
+}
+
+uint32_t ticks_u() {
+  return g_ctx->backend->ticks();
+}
+int32_t millisecs() {
+  return int32_t(g_ctx->backend->ticks());
+}
+void delay(uint32_t ms) {
+  g_ctx->backend->sleep(ms);
+}
+void seed(int32_t s) {
+  g_ctx->chance.seed(s);
+}
+
+int rand(int lo, int hi) {
+  if (g_ctx->chance_override) return g_ctx->chance_override(lo, hi);
+  return g_ctx->chance.range(lo, hi);
+}
+
+}  // namespace plat

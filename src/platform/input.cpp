@@ -1,0 +1,67 @@
+#include "platform/platform.h"
+
+namespace plat {
+
+namespace {
+bool valid_button(int b) {
+  return b >= 1 && b <= 3;
+}
+bool valid_key(int k) {
+  return k >= 0 && k < kKeyCount;
+}
+}  // namespace
+
+void Input::reset() {
+  *this = Input();
+}
+
+void Input::on_motion(int x, int y) {
+  mx_ = x;
+  my_ = y;
+}
+
+void Input::on_button(int button, bool down) {
+  if (!valid_button(button)) return;
+  if (down && !button_down_[button]) ++button_hits_[button];
+  button_down_[button] = down;
+}
+
+void Input::on_wheel(int notches) {
+  wheel_ += notches;
+}
+
+void Input::on_key(int code, bool down, bool repeat) {
+  if (!valid_key(code)) return;
+  if (down && !repeat && !key_down_[code]) ++key_hits_[code];
+  key_down_[code] = down;
+}
+
+void Input::on_close() {
+  close_ = true;
+}
+
+int Input::mouse_hits(int button) {
+  if (!valid_button(button)) return 0;
+  int n = button_hits_[button];
+  button_hits_[button] = 0;
+  return n;
+}
+
+bool Input::mouse_down(int button) const {
+  return valid_button(button) && button_down_[button];
+}
+
+int Input::key_hits(int code) {
+  if (!valid_key(code)) return 0;
+  int n = key_hits_[code];
+  key_hits_[code] = 0;
+  return n;
+}
+
+bool Input::close_requested() {
+  bool c = close_;
+  close_ = false;
+  return c;
+}
+
+}  // namespace plat

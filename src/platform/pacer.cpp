@@ -1,0 +1,30 @@
+#include "platform/platform.h"
+
+namespace plat {
+
+namespace {
+constexpr uint32_t kSlots[3] = {16, 17, 17};
+}
+
+uint32_t Pacer::wait(Backend& b) {
+  uint32_t now = b.ticks();
+  if (!started_) {
+    started_ = true;
+    due_ = now;
+    slot_ = 0;
+  }
+  // Signed view of an unsigned difference: right across the wrap.
+  int32_t ahead = int32_t(due_ - now);
+  if (ahead > 0) {
+    b.sleep(uint32_t(ahead));
+    now = due_;
+  } else if (ahead < 0) {
+    due_ = now;  // late: restart the schedule from now
+    slot_ = 0;
+  }
+  due_ += kSlots[slot_];
+  slot_ = (slot_ + 1) % 3;
+  return now;
+}
+
+}  // namespace plat

@@ -1,0 +1,286 @@
+// The one seam between the game and the machine. Game code includes this
+// header and nothing from SDL; the backends behind it are the real window
+// (sdl_backend.cpp) and a scripted one for tests (headless_backend.cpp).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+constexpr int kWindowWidth = 640;
+constexpr int kWindowHeight = 480;
+constexpr const char* kWindowTitle = "Halvorin Application";
+
+// Windows virtual-key codes the game reads.
+enum Key : int {
+  kKeyEscape = 27,
+  kKeyPageUp = 33,
+  kKeyPageDown = 34,
+  kKeyPadPlus = 107,
+  kKeyPadMinus = 109,
+};
+constexpr int kKeyCount = 256;
+constexpr int kMouseLeft = 1;
+constexpr int kMouseRight = 2;
+
+// ---------------------------------------------------------------- pictures
+
+// A picture strip cut into equal cells. Pixels are premultiplied ARGB
+// (alpha in the top byte); transparent pixels are all zero, so bilinear
+// sampling never bleeds the mask colour into an edge.
+struct Image {
+  int cell_w = 0;
+  int cell_h = 0;
+  int cells = 0;
+  std::vector<uint32_t> px;  // cells * cell_w * cell_h, cell after cell
+
+  const uint32_t* cell(int i) const { return px.data() + size_t(i) * cell_w * cell_h; }
+};
+
+// Decodes a BMP held in memory (SDL's own decoder), applies the mask colour
+// and cuts `cells` cells of cell_w x cell_h, left to right then top to
+// bottom. cells == 0 means one cell of the whole picture. Returns null and
+// sets *error when the bytes are not a picture or hold too few cells.
+std::unique_ptr<Image> decode_image(const void* data, size_t size, int cell_w, int cell_h,
+                                    int cells, std::string* error);
+// The same from a file in the working folder; the error names the file.
+std::unique_ptr<Image> load_image(const std::string& path, int cell_w, int cell_h, int cells,
+                                  std::string* error);
+std::unique_ptr<Image> load_image(const std::string& path, std::string* error);
+
+// Pixels of exactly this colour load as transparent. Default 255, 0, 255.
+void set_mask_color(int r, int g, int b);
+
+// ---------------------------------------------------------------- canvas
+
+// A software frame with the drawing state of the game: clear colour,
+// drawing colour and a scale that applies to pictures and collision tests.
+// Every primitive clips to the frame and accepts any float, including
+// infinities and NaN: what cannot be placed sensibly is not drawn.
+class Canvas {
+ public:
+  Canvas(int width = kWindowWidth, int height = kWindowHeight);
+
+  int width() const { return w_; }
+  int height() const { return h_; }
+  uint32_t* pixels() { return px_.data(); }
+  const uint32_t* pixels() const { return px_.data(); }
+  // 0x00RRGGBB; out-of-range coordinates give 0.
+  uint32_t pixel(int x, int y) const;
+
+  void set_clear_color(int r, int g, int b);
+  void cls();
+  void set_color(int r, int g, int b);
+  uint32_t color() const { return color_; }
+  void set_scale(float sx, float sy);
+  float scale_x() const { return sx_; }
+  float scale_y() const { return sy_; }
+
+  void rect(float x, float y, float w, float h);
+  // One pixel wide, both end pixels included.
+  void line(float x0, float y0, float x1, float y1);
+  // Filled convex polygon from a flat x, y list of `count` floats.
+  void poly(const float* xy, int count);
+  // 8 x 16 glyphs for codes 32..127; set pixels take the drawing colour.
+  void text(std::string_view s, float x, float y);
+  // Frame `frame` of `img` with its top-left corner at (x, y), scaled by the
+  // current scale with bilinear filtering; texels under half alpha skipped,
+  // the rest drawn opaque and multiplied by the drawing colour.
+  void image(const Image& img, float x, float y, int frame);
+
+ private:
+  int w_, h_;
+  std::vector<uint32_t> px_;
+  uint32_t clear_ = 0x000000;
+  uint32_t color_ = 0xFFFFFF;
+  float sx_ = 1.0f, sy_ = 1.0f;
+};
+
+// The glyph rows of a character: 16 bytes, bit 7 is the leftmost pixel.
+// Null for codes outside 32..127.
+const uint8_t* glyph(int code);
+
+// ---------------------------------------------------------------- collision
+
+// 32 layers the size of the window. A picture placed on screen marks the
+// pixels that drawing it would draw; a test asks whether any such pixel of
+// another picture is already marked. Clearing costs what was written.
+class CollisionLayers {
+ public:
+  static constexpr int kLayers = 32;
+  CollisionLayers(int width = kWindowWidth, int height = kWindowHeight);
+  ~CollisionLayers();
+  void clear();
+  void write(int layer, const Image& img, int frame, float x, float y, float sx, float sy);
+  bool test(int layer, const Image& img, int frame, float x, float y, float sx, float sy) const;
+
+ private:
+  struct Layer;
+  int w_, h_;
+  std::vector<std::unique_ptr<Layer>> layers_;
+};
+
+// ---------------------------------------------------------------- input
+
+// Input as polled counts. Backends feed events in; the game reads counts
+// that each query clears.
+class Input {
+ public:
+  void reset();
+  // Fed by the backends.
+  void on_motion(int x, int y);
+  void on_button(int button, bool down);
+  void on_wheel(int notches);  // positive: away from the user
+  void on_key(int code, bool down, bool repeat);
+  void on_close();
+
+  int mouse_x() const { return mx_; }
+  int mouse_y() const { return my_; }
+  int wheel() const { return wheel_; }
+  int mouse_hits(int button);  // presses since the last query of it
+  bool mouse_down(int button) const;
+  int key_hits(int code);  // presses since the last query of it
+  bool close_requested();  // reading clears it
+
+ private:
+  int mx_ = 0, my_ = 0, wheel_ = 0;
+  int button_hits_[4] = {};
+  bool button_down_[4] = {};
+  int key_hits_[kKeyCount] = {};
+  bool key_down_[kKeyCount] = {};
+  bool close_ = false;
+};
+
+// ---------------------------------------------------------------- chance
+
+// Minimal-standard generator (48271, 2^31 - 1).
+class Chance {
+ public:
+  void seed(int32_t seed);
+  int32_t next();  // one generator step
+  // Uniform integer in [lo, hi], built from a two-step fraction.
+  int range(int lo, int hi);
+
+ private:
+  int32_t state_ = 4660;
+};
+
+// ---------------------------------------------------------------- files
+
+// Reads one line: up to byte 10, byte 0 or the end; bytes 13 dropped.
+// False when the file cannot be opened.
+bool read_first_line(const std::string& path, std::string* line);
+// Splits bytes into the first line by the same rule.
+std::string first_line(std::string_view bytes);
+// Replaces the file with `line` followed by 13 10 through a temporary file
+// and a rename, so the file always holds the old or the new content.
+// False when it cannot be written; the old file is then left as it was.
+bool write_line_file(const std::string& path, const std::string& line);
+
+// ---------------------------------------------------------------- backend
+
+// The OS side: window, events, presentation, clock.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Opens the 640 x 480 window; false with *error set when it cannot.
+  virtual bool open_window(std::string* error) = 0;
+  // Moves pending OS events into `in`.
+  virtual void pump(Input& in) = 0;
+  // Shows the frame now (pacing is done by the caller).
+  virtual void show(const Canvas& frame) = 0;
+  virtual uint32_t ticks() = 0;
+  virtual void sleep(uint32_t ms) = 0;
+  // Tells the player about a fatal start-up problem (stderr is written by
+  // the caller; a backend with a display may also show a box).
+  virtual void error_box(const std::string& /*message*/) {}
+};
+
+std::unique_ptr<Backend> make_sdl_backend();
+
+// Test backend: no window; the clock is virtual and moves only through
+// sleep() and advance(); the last shown frame can be read back.
+class HeadlessBackend : public Backend {
+ public:
+  bool open_window(std::string* error) override;
+  void pump(Input& in) override;
+  void show(const Canvas& frame) override;
+  uint32_t ticks() override { return now_; }
+  void sleep(uint32_t ms) override { now_ += ms; }
+
+  void set_ticks(uint32_t t) { now_ = t; }
+  void advance(uint32_t ms) { now_ += ms; }
+  // Script for the next pump(): events queued here reach Input then.
+  void move_mouse(int x, int y);
+  void press(int button);  // down and up before the next frame
+  void button(int button, bool down);
+  void turn_wheel(int notches);
+  void key(int code);  // down and up
+  void request_close();
+  void fail_open(bool fail) { fail_open_ = fail; }
+
+  const Canvas& shown() const { return shown_; }
+  int frames_shown() const { return frames_shown_; }
+
+ private:
+  std::vector<std::function<void(Input&)>> queue_;
+  uint32_t now_ = 0;
+  Canvas shown_;
+  int frames_shown_ = 0;
+  bool fail_open_ = false;
+};
+
+// Frame pacing on the 16/17/17 ms schedule; a late frame restarts it from
+// the present moment. Differences are taken unsigned so the 32-bit tick
+// count may wrap.
+class Pacer {
+ public:
+  void reset() { started_ = false; }
+  // Sleeps until the next slot is due (through `b`) and returns the tick at
+  // which the frame is to be shown.
+  uint32_t wait(Backend& b);
+
+ private:
+  bool started_ = false;
+  uint32_t due_ = 0;
+  int slot_ = 0;
+};
+
+// ---------------------------------------------------------------- context
+
+// The one platform context the game draws and reads through. init() makes
+// everything fresh (canvas, input, layers, chance, mask colour) so each test
+// can start a new game in the same process.
+void init(std::unique_ptr<Backend> backend);
+void shutdown();
+Backend& backend();
+Canvas& canvas();
+Input& input();
+CollisionLayers& layers();
+Chance& chance();
+
+// Scriptable chance: when set, rand() asks it instead of the generator.
+void set_chance_override(std::function<int(int lo, int hi)> f);
+
+bool open_window(std::string* error);
+void pump();
+// Paces to the next slot, then shows the canvas.
+void present();
+uint32_t ticks_u();
+// The clock as the game keeps it: a signed 32-bit view of the tick count.
+int32_t millisecs();
+void delay(uint32_t ms);
+void seed(int32_t seed);
+int rand(int lo, int hi);
+
+// Float to int by truncation toward zero, saturating; NaN gives 0. The game
+// converts view offsets and positions that may be infinite or NaN (the zoom
+// has no bound), where a plain cast would be undefined behaviour.
+int trunc_to_int(float v);
+
+}  // namespace plat

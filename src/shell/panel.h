@@ -1,0 +1,9 @@
+// Everything drawn at fixed window positions.
+#pragma once
+
+void draw_score_line();
+void draw_panel();
+void draw_hover_text();
+void draw_end_screen();
+// Portrait cell for a clock value; 0 or 1 even for a negative clock.
+int portrait_frame(int millis);

@@ -1,0 +1,31 @@
+// The pictures and the thirteen items standing on the plan.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "world/item.h"
+
+extern TItem* item_narrator;
+extern TItem* item_workstation;
+extern TItem* item_chair;
+extern TItem* item_bed;
+extern TItem* item_hall_me;
+extern TItem* item_doorphone;
+extern TItem* item_mom;
+extern TItem* item_kettle;
+extern TItem* item_fridge;
+extern TItem* item_cactus;
+extern TItem* item_sofa;
+extern TItem* item_table;
+extern TItem* item_tv;
+extern std::array<TItem*, 13> items;
+extern const plat::Image* portrait_image;
+
+// Loads "gfx/cursor.bmp" into cursor_image. False with *error naming the
+// file when it is missing or not a picture.
+bool load_cursor(std::string* error);
+// Loads the fourteen strips, makes the items, disables Mom and fills
+// `items`. False with *error naming the file when a picture fails; nothing
+// is half-built then (items stays empty).
+bool build_furnishing(std::string* error);

@@ -1,0 +1,26 @@
+// A named, coloured floor polygon that reacts to the pointer.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct TRoom {
+  std::vector<float> coords;
+  int red = 25;
+  int green = 30;
+  int blue = 40;
+  std::string name;
+
+  static std::unique_ptr<TRoom> Create(const std::vector<float>& coords, const std::string& name);
+  virtual ~TRoom() = default;
+  virtual int update(int view_x, int view_y, float zoom);
+  virtual int pick();
+  virtual int draw(int view_x, int view_y, float zoom);
+};
+
+// Even-odd rule, ray toward growing x; 1 inside, else 0.
+int point_in_polygon(const std::vector<float>& xy, int px, int py);
+
+extern TRoom* current_room;
+extern int room_changed;

@@ -29,3 +29,7 @@ bool load_cursor(std::string* error);
 // `items`. False with *error naming the file when a picture fails; nothing
 // is half-built then (items stays empty).
 bool build_furnishing(std::string* error);
+// Makes the thirteen items over the given strips (in load order; they may be
+// null where a test needs no pictures), disables Mom and fills `items`.
+// The rooms must exist.
+void make_items(const std::array<const plat::Image*, 14>& strips);

@@ -16,7 +16,7 @@ void HeadlessBackend::pump(Input& in) {
 }
 
 void HeadlessBackend::show(const Canvas& frame) {
-  shown_ = frame;
+  if (keep_frames_) shown_ = frame;
   ++frames_shown_;
 }
 

@@ -223,6 +223,8 @@ class HeadlessBackend : public Backend {
   void key(int code);  // down and up
   void request_close();
   void fail_open(bool fail) { fail_open_ = fail; }
+  // Benchmarks and soaks skip the copy of every shown frame.
+  void keep_frames(bool keep) { keep_frames_ = keep; }
 
   const Canvas& shown() const { return shown_; }
   int frames_shown() const { return frames_shown_; }
@@ -233,6 +235,7 @@ class HeadlessBackend : public Backend {
   Canvas shown_;
   int frames_shown_ = 0;
   bool fail_open_ = false;
+  bool keep_frames_ = true;
 };
 
 // Frame pacing on the 16/17/17 ms schedule; a late frame restarts it from

@@ -1,19 +1,141 @@
-// Placeholder until the frame loop lands.
 #include "shell/game.h"
+
+#include <cstdio>
+
+#include "rules/actions.h"
+#include "rules/ending.h"
+#include "rules/needs.h"
+#include "shell/panel.h"
+#include "shell/view.h"
+#include "ui/alert.h"
+#include "ui/message_feed.h"
+#include "ui/popup_menu.h"
+#include "world/furnishing.h"
+#include "world/plan.h"
 
 std::string hover_text;
 int clicked = 0;
 int end_screen = 0;
 
+namespace {
+
+void reset_shell() {
+  hover_text.clear();
+  clicked = 0;
+  end_screen = 0;
+  current_room = nullptr;
+  room_changed = 0;
+}
+
+void update_world() {
+  room_changed = 0;
+  int vx = plat::trunc_to_int(view_x), vy = plat::trunc_to_int(view_y);
+  for (TRoom* room : rooms) {
+    if (room && !asleep) room->update(vx, vy, zoom);
+  }
+  for (TItem* item : items) {
+    if (item && item->room == current_room && item->enabled && room_changed == 0)
+      item->update(vx, vy, zoom);
+  }
+  update_view();
+}
+
+void draw_outlines() {
+  plat::Canvas& c = plat::canvas();
+  c.set_color(200, 235, 255);
+  for (const std::vector<float>& outline : wall_outlines) {
+    size_t n = outline.size() / 2;
+    for (size_t k = 0; k < n; ++k) {
+      size_t m = (k + 1) % n;
+      c.line((outline[2 * k] + view_x) * zoom, (outline[2 * k + 1] + view_y) * zoom,
+             (outline[2 * m] + view_x) * zoom, (outline[2 * m + 1] + view_y) * zoom);
+    }
+  }
+}
+
+void draw_frame() {
+  plat::Canvas& c = plat::canvas();
+  c.cls();
+  int vx = plat::trunc_to_int(view_x), vy = plat::trunc_to_int(view_y);
+  for (TRoom* room : rooms) {
+    if (room) room->draw(vx, vy, zoom);
+  }
+  draw_outlines();
+  for (TItem* item : items) {
+    if (item && item->room == current_room && item->enabled) item->draw(vx, vy, zoom);
+  }
+  draw_score_line();
+  draw_panel();
+  draw_hover_text();
+  TMessage::draw_messages();
+  if (alert_shown) TAlert::draw();
+  if (active_menu) active_menu->draw();
+  if (end_screen) draw_end_screen();
+}
+
+}  // namespace
+
 bool start_up(std::string* error) {
-  *error = "not built yet";
-  return false;
+  reset_shell();
+  reset_messages();
+  reset_alert();
+  reset_menu();
+  reset_view();
+  reset_rules();
+  reset_ending();
+  plat::seed(plat::millisecs());
+  if (!plat::open_window(error)) return false;
+  plat::set_mask_color(255, 0, 255);
+  view_x = 195;
+  view_y = 165;
+  if (!load_cursor(error)) return false;
+  draw_starting_needs();
+  hiscore = read_hiscore();
+  build_plan();
+  if (!build_furnishing(error)) return false;
+  set_panel_text(0);
+  bind_actions();
+  note_wheel();
+  room_study->pick();
+  return true;
 }
+
 bool frame() {
-  return false;
+  plat::pump();
+  plat::Input& in = plat::input();
+  if (in.key_hits(plat::kKeyEscape)) return false;
+  if (in.close_requested()) return false;
+
+  hover_text.clear();
+  clicked = in.mouse_hits(plat::kMouseLeft);
+  if (alert_shown) {
+    if (clicked) TAlert::hide();
+  } else if (active_menu) {
+    active_menu->update();
+  } else if (game_won || deadline_reached) {
+    end_screen = 1;
+    if (clicked) return false;
+  } else {
+    update_world();
+  }
+  TMessage::handle_messages();
+  draw_frame();
+  plat::present();
+  plat::delay(1);
+  return true;
 }
+
 int run_game(std::unique_ptr<plat::Backend> backend) {
   plat::init(std::move(backend));
   std::string error;
-  return start_up(&error) ? 0 : 1;
+  if (!start_up(&error)) {
+    std::fprintf(stderr, "crunchtime: %s\n", error.c_str());
+    plat::backend().error_box(error);
+    plat::shutdown();
+    return 1;
+  }
+  while (frame()) {
+  }
+  plat::shutdown();
+  return 0;
 }

@@ -1,0 +1,42 @@
+// Whole frames of the real game on the headless backend, against the cost
+// of one fill of the whole 640 x 480 frame measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include "platform/platform.h"
+#include "shell/game.h"
+
+namespace {
+
+void BM_WholeFrameFill(benchmark::State& state) {
+  plat::Canvas c;
+  int shade = 0;
+  for (auto _ : state) {
+    c.set_clear_color(shade, 0, 0);
+    shade = (shade + 1) & 255;
+    c.cls();
+    benchmark::DoNotOptimize(c.pixels());
+  }
+}
+BENCHMARK(BM_WholeFrameFill);
+
+void BM_StartUpSceneFrame(benchmark::State& state) {
+  auto b = std::make_unique<plat::HeadlessBackend>();
+  b->keep_frames(false);
+  plat::HeadlessBackend* hb = b.get();
+  plat::init(std::move(b));
+  std::string error;
+  if (!start_up(&error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  hb->move_mouse(270, 140);  // over the study's floor
+  for (auto _ : state) {
+    if (!frame()) state.SkipWithError("loop ended");
+  }
+  plat::shutdown();
+}
+BENCHMARK(BM_StartUpSceneFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();

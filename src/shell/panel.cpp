@@ -1,0 +1,63 @@
+#include "shell/panel.h"
+
+#include <string>
+
+#include "platform/platform.h"
+#include "rules/needs.h"
+#include "shell/game.h"
+#include "shell/view.h"
+#include "world/furnishing.h"
+
+int portrait_frame(int millis) {
+  // Taken on the unsigned tick count so a negative signed clock still
+  // gives cell 0 or 1.
+  return int(uint32_t(millis) % 1000u / 500u);
+}
+
+void draw_score_line() {
+  plat::canvas().text("Score: " + std::to_string(score) + ", Hiscore: " + std::to_string(hiscore),
+                      10, 465);
+}
+
+void draw_panel() {
+  plat::Canvas& c = plat::canvas();
+  c.set_color(0, 255, 155);
+  c.rect(400, 0, 640, 480);
+  c.set_color(255, 255, 255);
+  if (portrait_image) c.image(*portrait_image, 570, 320, portrait_frame(plat::millisecs()));
+  c.set_color(0, 0, 0);
+  float y = 20;
+  for (const std::string& line : panel_lines) {
+    c.text(line, 410, y);
+    y += 20;
+  }
+  auto stat = [&c](float row, const std::string& s) { c.text(s, 420, row); };
+  stat(300, "STATS");
+  stat(320, "Economy: DKR " + std::to_string(economy));
+  stat(340, "Caffeine: " + std::to_string(caffeine) + "%");
+  stat(360, "Fatigue: " + std::to_string(fatigue) + "%");
+  stat(380, "Starvation: " + std::to_string(starvation) + "%");
+  stat(400, "Self esteem: " + std::to_string(self_esteem) + "%");
+  stat(420, "Progress: " + std::to_string(progress) + "%");
+  stat(450, "TIME LEFT: " + std::to_string(hours_left) + " Hours");
+}
+
+void draw_hover_text() {
+  plat::Canvas& c = plat::canvas();
+  c.set_color(0, 0, 0);
+  c.text(hover_text, mouse_x - 1, mouse_y - 20);
+  c.text(hover_text, mouse_x + 1, mouse_y - 20);
+  c.text(hover_text, mouse_x, mouse_y - 21);
+  c.text(hover_text, mouse_x, mouse_y - 19);
+  c.set_color(255, 255, 255);
+  c.text(hover_text, mouse_x, mouse_y - 20);
+}
+
+void draw_end_screen() {
+  plat::Canvas& c = plat::canvas();
+  c.set_clear_color(255, 255, 0);
+  c.cls();
+  c.set_color(255, 0, 127);
+  c.text("THE END", 300, 240);
+  c.text("(CLick to exit game)", 270, 260);
+}

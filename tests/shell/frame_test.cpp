@@ -1,0 +1,281 @@
+// Start-up and the frame loop driven through the headless backend.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game_fixture.h"
+#include "rules/ending.h"
+#include "shell/view.h"
+#include "ui/alert.h"
+#include "ui/message_feed.h"
+#include "ui/popup_menu.h"
+#include "world/furnishing.h"
+#include "world/plan.h"
+
+namespace {
+
+// Window pixel of a world point under the starting view.
+int sx(float wx) { return int((wx + 195) * 1.4f); }
+int sy(float wy) { return int((wy + 165) * 1.4f); }
+
+// Floor spots with no furniture on them.
+const int kStudyX = sx(0), kStudyY = sy(-100);
+const int kHallX = sx(60), kHallY = sy(20);
+const int kKitchenX = sx(-100), kKitchenY = sy(50);
+const int kBathX = sx(-100), kBathY = sy(140);
+
+using Frame = GameTest;
+
+TEST_F(Frame, StartsWithTheStudySelectedAndItsItemsShown) {
+  EXPECT_EQ(current_room, room_study);
+  EXPECT_EQ(item_mom->enabled, 0);
+  step();
+  EXPECT_EQ(pixel(kStudyX, kStudyY), rgb(25, 55, 40));
+  EXPECT_EQ(pixel(kHallX, kHallY), rgb(25, 30, 40));
+  EXPECT_EQ(pixel(500, 100), rgb(0, 255, 155));  // the panel
+}
+
+TEST_F(Frame, TheRoomUnderThePointerTurnsRedderAndNamesItself) {
+  move(kHallX, kHallY);
+  step();
+  EXPECT_EQ(hover_text, "Hall");
+  EXPECT_EQ(pixel(kHallX, kHallY), rgb(55, 30, 40));
+  move(kStudyX, kStudyY);
+  step();
+  EXPECT_EQ(hover_text, "Study / Bedroom");
+  EXPECT_EQ(pixel(kStudyX, kStudyY), rgb(55, 55, 40));
+  EXPECT_EQ(pixel(kHallX, kHallY), rgb(25, 30, 40));
+}
+
+TEST_F(Frame, AClickSelectsARoomAndNoItemOfItInTheSameFrame) {
+  ASSERT_TRUE(click(kHallX, kHallY));
+  EXPECT_EQ(current_room, room_hall);
+  EXPECT_EQ(room_changed, 1);
+  step();
+  EXPECT_EQ(pixel(kHallX, kHallY), rgb(25, 55, 40));
+  EXPECT_EQ(pixel(kStudyX, kStudyY), rgb(25, 30, 40));
+}
+
+TEST_F(Frame, TheBathroomRefusesAndTheSelectionStays) {
+  ASSERT_TRUE(click(kBathX, kBathY));
+  EXPECT_EQ(current_room, room_study);
+  ASSERT_EQ(message_count, 1);
+  EXPECT_EQ(messages[0].message, "This is not the Sims...");
+  ASSERT_TRUE(click(kBathX, kBathY));
+  EXPECT_EQ(message_count, 2);
+}
+
+TEST_F(Frame, InTheKitchenBathroomStripTheKitchenIsPickedAndTheBathroomAnswers) {
+  // Find a pixel inside both screen polygons.
+  auto screen = [](const TRoom* r) {
+    std::vector<float> p = r->coords;
+    for (size_t k = 0; k < p.size(); ++k) p[k] = (p[k] + (k % 2 ? 165.f : 195.f)) * 1.4f;
+    return p;
+  };
+  auto kitchen = screen(room_kitchen), bath = screen(room_bathroom);
+  int fx = -1, fy = -1;
+  for (int y = 300; y < 480 && fx < 0; ++y)
+    for (int x = 0; x < 400 && fx < 0; ++x)
+      if (point_in_polygon(kitchen, x, y) && point_in_polygon(bath, x, y) &&
+          !point_in_polygon(screen(room_hall), x, y)) {
+        fx = x;
+        fy = y;
+      }
+  ASSERT_GE(fx, 0);
+  move(fx, fy);
+  step();
+  EXPECT_EQ(hover_text, "Bathroom");
+  ASSERT_TRUE(click(fx, fy));
+  EXPECT_EQ(current_room, room_kitchen);
+  ASSERT_EQ(message_count, 1);
+  EXPECT_EQ(messages[0].message, "This is not the Sims...");
+}
+
+TEST_F(Frame, TheFeedLineShowsAtTheTopLeftAndGoesAfterSevenSeconds) {
+  ASSERT_TRUE(click(kBathX, kBathY));
+  step();
+  auto green_at_top = [&] {
+    for (int y = 20; y < 36; ++y)
+      for (int x = 10; x < 200; ++x)
+        if (pixel(x, y) == rgb(0, 255, 0)) return true;
+    return false;
+  };
+  EXPECT_TRUE(green_at_top());
+  hb_->advance(7100);
+  step();
+  EXPECT_EQ(message_count, 0);
+  EXPECT_FALSE(green_at_top());
+}
+
+TEST_F(Frame, RightDragMovesTheViewByThePointerMovement) {
+  move(300, 300);
+  hb_->button(plat::kMouseRight, true);
+  step();
+  EXPECT_FLOAT_EQ(view_x, 195);
+  move(350, 280);
+  step();
+  EXPECT_FLOAT_EQ(view_x, 245);
+  EXPECT_FLOAT_EQ(view_y, 145);
+  move(-40, 600);  // beyond the window's edges while held
+  step();
+  EXPECT_FLOAT_EQ(view_x, 195 - 340);
+  EXPECT_FLOAT_EQ(view_y, 165 + 300);
+  hb_->button(plat::kMouseRight, false);
+  move(100, 100);
+  step();
+  EXPECT_FLOAT_EQ(view_x, 195 - 340);  // kept after release
+}
+
+TEST_F(Frame, ZoomStepsAtMostOnceEachWayPerFrame) {
+  const float z0 = zoom;
+  hb_->turn_wheel(3);
+  step();
+  EXPECT_FLOAT_EQ(zoom, z0 * 1.2f);
+  hb_->turn_wheel(-1);
+  step();
+  EXPECT_FLOAT_EQ(zoom, z0 * 1.2f * 0.8f);
+  EXPECT_NEAR(zoom / z0, 0.96f, 1e-6);
+
+  // A wheel notch and Page Up in one frame: the key waits for the next one.
+  float z = zoom;
+  hb_->turn_wheel(1);
+  hb_->key(plat::kKeyPageUp);
+  step();
+  EXPECT_FLOAT_EQ(zoom, z * 1.2f);
+  step();
+  EXPECT_FLOAT_EQ(zoom, z * 1.2f * 1.2f);
+  step();
+  EXPECT_FLOAT_EQ(zoom, z * 1.2f * 1.2f);
+
+  // Page Up and Page Down together: one step in and one out.
+  z = zoom;
+  hb_->key(plat::kKeyPageUp);
+  hb_->key(plat::kKeyPageDown);
+  step();
+  EXPECT_FLOAT_EQ(zoom, z * 1.2f * 0.8f);
+
+  z = zoom;
+  hb_->key(plat::kKeyPadPlus);
+  step();
+  EXPECT_FLOAT_EQ(zoom, z * 1.2f);
+  hb_->key(plat::kKeyPadMinus);
+  step();
+  EXPECT_FLOAT_EQ(zoom, z * 1.2f * 0.8f);
+}
+
+TEST_F(Frame, ZoomKeepsTheTopLeftCornerFixed) {
+  hb_->turn_wheel(1);
+  step();
+  // World point (-195, -165) stays at window (0, 0): the study's first
+  // corner moves away from the origin by the zoom ratio.
+  EXPECT_FLOAT_EQ((-152 + view_x) * zoom, (-152 + 195) * 1.4f * 1.2f);
+}
+
+TEST_F(Frame, EndlessZoomEitherWayStaysSafe) {
+  move(200, 200);
+  for (int i = 0; i < 600; ++i) {
+    hb_->key(plat::kKeyPageUp);
+    ASSERT_TRUE(step());
+  }
+  EXPECT_TRUE(std::isinf(zoom));
+  hb_->button(plat::kMouseRight, true);
+  move(250, 260);
+  steps(3);  // infinite offsets in the drag and the hit tests
+  hb_->press(plat::kMouseLeft);
+  steps(2);
+  for (int i = 0; i < 1200; ++i) {
+    hb_->key(plat::kKeyPageDown);
+    ASSERT_TRUE(step());
+  }
+  hb_->press(plat::kMouseLeft);
+  steps(2);
+  EXPECT_EQ(pixel(500, 100), rgb(0, 255, 155));  // the panel still draws
+}
+
+TEST_F(Frame, WhileAMenuIsOpenTheWorldDoesNotReact) {
+  auto entry = std::make_shared<TMenuItem>();
+  entry->label = "Only";
+  active_menu = TPopMenu::Create("Pick", &entry, 1);
+  const float z = zoom;
+  hb_->turn_wheel(1);
+  move(kHallX, kHallY);
+  step();
+  EXPECT_EQ(hover_text, "");
+  EXPECT_FLOAT_EQ(zoom, z);
+  hb_->press(plat::kMouseLeft);
+  step();
+  EXPECT_EQ(current_room, room_study);
+  // Choosing the entry closes the menu; the wheel turned meanwhile gives
+  // its step in the first frame of normal play.
+  move(100, 100);
+  step();
+  hb_->press(plat::kMouseLeft);
+  step();
+  EXPECT_EQ(active_menu, nullptr);
+  EXPECT_FLOAT_EQ(zoom, z);
+  step();
+  EXPECT_FLOAT_EQ(zoom, z * 1.2f);
+}
+
+TEST_F(Frame, AnAlertTakesTheClickAndNothingElse) {
+  TAlert::show("Hello");
+  move(kHallX, kHallY);
+  step();
+  hb_->press(plat::kMouseLeft);
+  step();
+  EXPECT_EQ(alert_shown, 0);
+  EXPECT_EQ(current_room, room_study);
+  EXPECT_EQ(hover_text, "");
+}
+
+TEST_F(Frame, AfterTheEndOnlyALeftClickEscapeOrCloseDoAnything) {
+  game_won = 1;
+  const float z = zoom;
+  hb_->turn_wheel(1);
+  hb_->key(plat::kKeyPageDown);
+  ASSERT_TRUE(step());
+  EXPECT_EQ(end_screen, 1);
+  EXPECT_EQ(pixel(10, 10), rgb(255, 255, 0));
+  EXPECT_FLOAT_EQ(zoom, z);
+  hb_->press(plat::kMouseRight);
+  ASSERT_TRUE(step());
+  hb_->press(plat::kMouseLeft);
+  EXPECT_FALSE(step());
+}
+
+TEST_F(Frame, APendingClickWhenTheRunEndsExitsWithoutAnEndScreen) {
+  deadline_reached = 1;
+  hb_->press(plat::kMouseLeft);
+  int shown = hb_->frames_shown();
+  EXPECT_FALSE(step());
+  EXPECT_EQ(hb_->frames_shown(), shown);
+}
+
+// Escape and the close box end the loop in every state, before the frame.
+TEST_F(Frame, EscapeAndCloseEndTheLoopInEveryState) {
+  enum State { kPlay, kAlert, kMenu, kEnd };
+  for (State s : {kPlay, kAlert, kMenu, kEnd}) {
+    for (bool escape : {true, false}) {
+      SetUp();
+      if (s == kAlert) TAlert::show("x");
+      if (s == kMenu) active_menu = TPopMenu::Create("m", nullptr, 0);
+      if (s == kEnd) {
+        game_won = 1;
+        step();
+      }
+      step();
+      int shown = hb_->frames_shown();
+      escape ? hb_->key(plat::kKeyEscape) : hb_->request_close();
+      EXPECT_FALSE(step()) << "state " << s << (escape ? " escape" : " close");
+      EXPECT_EQ(hb_->frames_shown(), shown);
+    }
+  }
+}
+
+TEST_F(Frame, AnExitPendingBeforeTheFirstFrameDrawsNothing) {
+  hb_->key(plat::kKeyEscape);
+  EXPECT_FALSE(step());
+  EXPECT_EQ(hb_->frames_shown(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// The real start-up and frame code on the headless backend.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+
+#include "platform/platform.h"
+#include "shell/game.h"
+
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto b = std::make_unique<plat::HeadlessBackend>();
+    b->set_ticks(start_ticks_);
+    hb_ = b.get();
+    plat::init(std::move(b));
+    std::string error;
+    ASSERT_TRUE(start_up(&error)) << error;
+  }
+  void TearDown() override { plat::shutdown(); }
+
+  // Runs one frame; false when the loop ended.
+  bool step() { return frame(); }
+  void steps(int n) {
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(frame());
+  }
+  void move(int x, int y) { hb_->move_mouse(x, y); }
+  // Points, lets the item probe catch up (it uses the previous frame's
+  // sample), then clicks.
+  bool click(int x, int y) {
+    move(x, y);
+    if (!frame()) return false;
+    hb_->press(plat::kMouseLeft);
+    return frame();
+  }
+  uint32_t pixel(int x, int y) const { return hb_->shown().pixel(x, y); }
+  // Queued answers for the chance source; an unscripted draw fails the test.
+  void script_chance(std::deque<int> values) {
+    auto queue = std::make_shared<std::deque<int>>(std::move(values));
+    plat::set_chance_override([queue](int lo, int hi) {
+      if (queue->empty()) {
+        ADD_FAILURE() << "unscripted draw in " << lo << ".." << hi;
+        return lo;
+      }
+      int v = queue->front();
+      queue->pop_front();
+      EXPECT_GE(v, lo);
+      EXPECT_LE(v, hi);
+      return v;
+    });
+  }
+
+  static constexpr uint32_t rgb(int r, int g, int b) { return uint32_t(r << 16 | g << 8 | b); }
+
+  uint32_t start_ticks_ = 100000;
+  plat::HeadlessBackend* hb_ = nullptr;
+};

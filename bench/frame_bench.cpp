@@ -39,4 +39,3 @@ BENCHMARK(BM_StartUpSceneFrame);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -14,6 +14,51 @@ struct CollisionLayers::Layer {
   bool empty() const { return dirty.x0 >= dirty.x1 || dirty.y0 >= dirty.y1; }
 };
 
+namespace {
+
+// Bits [px0, px1) of one row as word-sized masks: f(word index, mask),
+// stopping when f returns true.
+template <class F>
+bool for_bits(int px0, int px1, F&& f) {
+  while (px0 < px1) {
+    const int w = px0 >> 6, lo = px0 & 63, hi = std::min(px1 - (w << 6), 64);
+    const uint64_t mask = (hi == 64 ? ~uint64_t(0) : (uint64_t(1) << hi) - 1) & ~uint64_t(0) << lo;
+    if (f(w, mask)) return true;
+    px0 = (w + 1) << 6;
+  }
+  return false;
+}
+
+struct Marker {
+  uint64_t* bits;
+  size_t words;
+  bool pixel(int px, int py, uint32_t) {
+    bits[py * words + size_t(px >> 6)] |= uint64_t(1) << (px & 63);
+    return false;
+  }
+  bool span(int px0, int px1, int py, uint32_t) {
+    uint64_t* row = bits + py * words;
+    return for_bits(px0, px1, [row](int w, uint64_t m) {
+      row[w] |= m;
+      return false;
+    });
+  }
+};
+
+struct Prober {
+  const uint64_t* bits;
+  size_t words;
+  bool pixel(int px, int py, uint32_t) {
+    return (bits[py * words + size_t(px >> 6)] >> (px & 63) & 1) != 0;
+  }
+  bool span(int px0, int px1, int py, uint32_t) {
+    const uint64_t* row = bits + py * words;
+    return for_bits(px0, px1, [row](int w, uint64_t m) { return (row[w] & m) != 0; });
+  }
+};
+
+}  // namespace
+
 CollisionLayers::CollisionLayers(int width, int height)
     : w_(std::max(width, 0)), h_(std::max(height, 0)), layers_(kLayers) {}
 
@@ -38,12 +83,8 @@ void CollisionLayers::write(int layer, const Image& img, int frame, float x, flo
   if (!detail::place(img, frame, x, y, sx, sy, {0, 0, w_, h_}, &p)) return;
   auto& l = layers_[layer];
   if (!l) l = std::make_unique<Layer>(w_, h_);
-  uint64_t* bits = l->bits.data();
-  const size_t words = size_t(l->words);
-  detail::walk(p, [&](int px, int py, uint32_t) {
-    bits[py * words + (px >> 6)] |= uint64_t(1) << (px & 63);
-    return false;
-  });
+  Marker mark{l->bits.data(), size_t(l->words)};
+  detail::walk(p, mark);
   detail::Box& d = l->dirty;
   if (l->empty()) {
     d = p.box;
@@ -62,11 +103,8 @@ bool CollisionLayers::test(int layer, const Image& img, int frame, float x, floa
   if (!l || l->empty()) return false;
   detail::Placement p;
   if (!detail::place(img, frame, x, y, sx, sy, l->dirty, &p)) return false;
-  const uint64_t* bits = l->bits.data();
-  const size_t words = size_t(l->words);
-  return detail::walk(p, [&](int px, int py, uint32_t) {
-    return (bits[py * words + (px >> 6)] >> (px & 63) & 1) != 0;
-  });
+  Prober probe{l->bits.data(), size_t(l->words)};
+  return detail::walk(p, probe);
 }
 
 }  // namespace plat

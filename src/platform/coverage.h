@@ -99,43 +99,80 @@ inline uint64_t mix(uint64_t a, uint64_t b, uint32_t f) {
   return ((a * (256 - f) + b * f + 0x0080008000800080ull) >> 8) & 0x00FF00FF00FF00FFull;
 }
 
-// Calls visit(px, py, texel) for every covered pixel whose interpolated
-// alpha is at least one half, row by row; texel is premultiplied ARGB.
-// visit returns true to stop the walk, and walk then returns true.
-template <class Visit>
-bool walk(const Placement& p, Visit&& visit) {
+// Walks every covered pixel whose interpolated alpha is at least one half,
+// row by row, handing the premultiplied ARGB texel to the visitor:
+//   bool pixel(int px, int py, uint32_t texel)
+//   bool span(int px0, int px1, int py, uint32_t texel)  // [px0, px1)
+// A visitor returns true to stop the walk, and walk then returns true.
+// Scaled up, neighbouring pixels often sample the same 2 x 2 texels; where
+// those are all equal the run of pixels is one span.
+template <class Visitor>
+bool walk(const Placement& p, Visitor& v) {
   const Box& b = p.box;
   if (p.identity) {
     for (int py = b.y0; py < b.y1; ++py) {
       const uint32_t* src = p.cell + size_t(py - p.oy) * p.cw;
       for (int px = b.x0; px < b.x1; ++px) {
         uint32_t t = src[px - p.ox];
-        if (t >= 0x80000000u && visit(px, py, t)) return true;
+        if (t >= 0x80000000u && v.pixel(px, py, t)) return true;
       }
     }
     return false;
   }
+  // Columns and their runs of equal texel index are the same on every row.
+  struct Run {
+    int k0, k1, i, next;
+  };
   thread_local std::vector<Tap> cols;
-  cols.resize(size_t(b.x1 - b.x0));
-  for (int px = b.x0; px < b.x1; ++px) cols[px - b.x0] = tap(px, p.x, p.sx, p.cw);
-  const Tap* col = cols.data();
+  thread_local std::vector<Run> runs;
   const int n = b.x1 - b.x0;
+  cols.resize(size_t(n));
+  runs.clear();
+  for (int k = 0; k < n; ++k) {
+    const Tap c = tap(b.x0 + k, p.x, p.sx, p.cw);
+    cols[size_t(k)] = c;
+    if (!runs.empty() && runs.back().i == c.i)
+      runs.back().k1 = k + 1;
+    else
+      runs.push_back({k, k + 1, c.i, c.next});
+  }
+  const Tap* col = cols.data();
+  const bool by_runs = runs.size() < size_t(n);
   for (int py = b.y0; py < b.y1; ++py) {
     const Tap row = tap(py, p.y, p.sy, p.ch);
     const uint32_t* r0 = p.cell + size_t(row.i) * p.cw;
     const uint32_t* r1 = r0 + size_t(row.next) * p.cw;
-    for (int k = 0; k < n; ++k) {
-      const Tap c = col[k];
-      const uint32_t a = r0[c.i], bb = r0[c.i + c.next];
-      const uint32_t cc = r1[c.i], d = r1[c.i + c.next];
+    if (!by_runs) {
+      // Scaled down every pixel has its own texels.
+      for (int k = 0; k < n; ++k) {
+        const Tap c = col[k];
+        const uint32_t a = r0[c.i], bb = r0[c.i + c.next];
+        const uint32_t cc = r1[c.i], d = r1[c.i + c.next];
+        if ((a | bb | cc | d) < 0x80000000u) continue;
+        uint32_t t = a;
+        if (a != bb || a != cc || a != d) {
+          t = gather(mix(mix(spread(a), spread(bb), c.f), mix(spread(cc), spread(d), c.f), row.f));
+          if (t < 0x80000000u) continue;
+        }
+        if (v.pixel(b.x0 + k, py, t)) return true;
+      }
+      continue;
+    }
+    for (const Run& r : runs) {
+      const uint32_t a = r0[r.i], bb = r0[r.i + r.next];
+      const uint32_t cc = r1[r.i], d = r1[r.i + r.next];
       // The mix cannot reach half alpha when no texel has it.
       if ((a | bb | cc | d) < 0x80000000u) continue;
-      uint32_t t = a;
-      if (a != bb || a != cc || a != d) {
-        t = gather(mix(mix(spread(a), spread(bb), c.f), mix(spread(cc), spread(d), c.f), row.f));
-        if (t < 0x80000000u) continue;
+      if (a == bb && a == cc && a == d) {
+        if (v.span(b.x0 + r.k0, b.x0 + r.k1, py, a)) return true;
+        continue;
       }
-      if (visit(b.x0 + k, py, t)) return true;
+      const uint64_t sa = spread(a), sb = spread(bb), sc = spread(cc), sd = spread(d);
+      for (int k = r.k0; k < r.k1; ++k) {
+        const uint32_t f = col[k].f;
+        const uint32_t t = gather(mix(mix(sa, sb, f), mix(sc, sd, f), row.f));
+        if (t >= 0x80000000u && v.pixel(b.x0 + k, py, t)) return true;
+      }
     }
   }
   return false;

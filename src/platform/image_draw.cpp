@@ -30,31 +30,40 @@ struct Shade {
   }
 };
 
+// Writes shaded texels into the frame; opaque texels of an untinted picture
+// go in as they stand.
+template <bool kWhite>
+struct Painter {
+  uint32_t* dst;
+  size_t stride;
+  const Shade& shade;
+
+  uint32_t color(uint32_t t) const { return kWhite && t >= 0xFF000000u ? t & 0xFFFFFF : shade(t); }
+  bool pixel(int px, int py, uint32_t t) {
+    dst[py * stride + px] = color(t);
+    return false;
+  }
+  bool span(int px0, int px1, int py, uint32_t t) {
+    uint32_t* row = dst + py * stride;
+    std::fill(row + px0, row + px1, color(t));
+    return false;
+  }
+};
+
 }  // namespace
 
 void Canvas::image(const Image& img, float x, float y, int frame) {
   detail::Placement p;
   if (!detail::place(img, frame, x, y, sx_, sy_, {0, 0, w_, h_}, &p)) return;
-  uint32_t* dst = px_.data();
-  const size_t stride = size_t(w_);
+  thread_local Shade shade;
+  shade.set(color_);
   if (color_ == 0xFFFFFF) {
-    // Untinted, the usual case: opaque texels are the pixel as they stand.
-    thread_local Shade white;
-    white.set(0xFFFFFF);
-    const Shade& s = white;
-    detail::walk(p, [&](int px, int py, uint32_t t) {
-      dst[py * stride + px] = t >= 0xFF000000u ? t & 0xFFFFFF : s(t);
-      return false;
-    });
-    return;
+    Painter<true> paint{px_.data(), size_t(w_), shade};
+    detail::walk(p, paint);
+  } else {
+    Painter<false> paint{px_.data(), size_t(w_), shade};
+    detail::walk(p, paint);
   }
-  thread_local Shade tint;
-  tint.set(color_);
-  const Shade& s = tint;
-  detail::walk(p, [&](int px, int py, uint32_t t) {
-    dst[py * stride + px] = s(t);
-    return false;
-  });
 }
 
 }  // namespace plat

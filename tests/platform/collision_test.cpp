@@ -53,27 +53,31 @@ TEST(Collision, HitsOpaquePixelsNotTransparentOnes) {
 
 TEST(Collision, CountsExactlyWhatDrawingDraws) {
   const plat::Image img = holed();
-  const int w = 48, h = 40;
+  const int w = 140, h = 36;  // rows of three 64-bit words
   for (float s : {0.35f, 0.7f, 1.0f, 1.3f, 2.8f}) {
     for (float off : {0.0f, 0.3f, 0.5f, 0.71f}) {
       SCOPED_TRACE(testing::Message() << "scale " << s << " offset " << off);
-      const float x = -3 + off, y = 2 + off / 2;
       plat::Canvas c(w, h);
       c.set_scale(s, s);
-      c.image(img, x, y, 0);
       plat::CollisionLayers written(w, h);
-      written.write(5, img, 0, x, y, s, s);
+      // One at the left edge, one across the first word boundary.
+      const float xs[] = {-3 + off, 50 + off}, y = 2 + off / 2;
+      for (float x : xs) {
+        c.image(img, x, y, 0);
+        written.write(5, img, 0, x, y, s, s);
+      }
       plat::CollisionLayers probe(w, h);
       int mismatches = 0;
       for (int py = 0; py < h; ++py)
         for (int px = 0; px < w; ++px) {
           const bool drawn = c.pixel(px, py) != 0;
-          // The written picture holds this pixel ...
+          // The written pictures hold this pixel ...
           mismatches += written.test(5, kDot, 0, float(px), float(py), 1, 1) != drawn;
-          // ... and testing the picture finds a dot written here.
+          // ... and testing them finds a dot written here.
           probe.clear();
           probe.write(0, kDot, 0, float(px), float(py), 1, 1);
-          mismatches += probe.test(0, img, 0, x, y, s, s) != drawn;
+          mismatches += (probe.test(0, img, 0, xs[0], y, s, s) ||
+                         probe.test(0, img, 0, xs[1], y, s, s)) != drawn;
         }
       EXPECT_EQ(mismatches, 0);
     }

@@ -71,7 +71,10 @@ void eyes(Cell& c, int cx, int y, Eyes e) {
 
 // The narrator's head, seen from the front and a little above: blue mop
 // with spikes, face below the fringe. (cx, hy) is the skull's centre.
-void narrator_head(Cell& c, int cx, int hy, Eyes e, bool sad = false) {
+enum class Mood { calm, sad, glad };
+
+void narrator_head(Cell& c, int cx, int hy, Eyes e, Mood mood = Mood::calm) {
+  const bool sad = mood == Mood::sad;
   Mask back = c.circle(cx, hy, 19) |
               c.poly({cx - 16., hy - 6., cx - 13., hy - 26., cx - 4., hy - 15.}) |
               c.poly({cx - 7., hy - 16., cx + 1., hy - 29., cx + 6., hy - 16.}) |
@@ -82,16 +85,25 @@ void narrator_head(Cell& c, int cx, int hy, Eyes e, bool sad = false) {
                         hy + 1.,  cx + 7., hy + 7.,  cx + 2., hy + 1.,  cx - 3., hy + 7.,
                         cx - 8.,  hy + 1., cx - 13., hy + 6., cx - 17., hy + 2.});
   int fy = sad ? 4 : 0;  // looking down shows more hair, less face
-  Mask face = c.ellipse(cx, hy + 8 + fy, 14.5, 13 - fy) - fringe.shifted(0, fy);
+  // only below the fringe's top, so no sliver of face shows above it
+  Mask face = (c.ellipse(cx, hy + 8 + fy, 14.5, 13 - fy) - fringe.shifted(0, fy)) &
+              c.rect(cx - 20, hy + fy, 40, 40);
   c.part(back | fringe.shifted(0, fy), pal::hair);
   c.part(face, pal::skin);
   eyes(c, cx, hy + 9 + fy, sad ? Eyes::down : e);
-  if (sad) {
-    c.rect_fill(cx - 2, hy + 17 + fy, 5, 1, kInk);
-    c.dot(cx - 3, hy + 18 + fy, kInk);
-    c.dot(cx + 3, hy + 18 + fy, kInk);
-  } else {
-    c.rect_fill(cx - 2, hy + 17, 5, 1, kInk);
+  switch (mood) {
+    case Mood::calm:
+      c.rect_fill(cx - 2, hy + 17, 5, 1, kInk);
+      break;
+    case Mood::sad:
+      c.rect_fill(cx - 2, hy + 17 + fy, 5, 1, kInk);
+      c.dot(cx - 3, hy + 18 + fy, kInk);
+      c.dot(cx + 3, hy + 18 + fy, kInk);
+      break;
+    case Mood::glad:
+      c.rect_fill(cx - 3, hy + 16, 7, 3, kInk);
+      c.rect_fill(cx - 2, hy + 16, 5, 1, pal::glint);
+      break;
   }
 }
 
@@ -139,26 +151,27 @@ void narrator_standing(Cell& c, int cx, int top, Pose pose) {
       arm(c, {r, sy + 6., r + 14, sy - 2., r + 28, sy - 14.}, pal::hoodie);
       break;
   }
-  narrator_head(c, cx, top + (slump ? 30 : 22), Eyes::open, slump);
+  Mood mood = slump ? Mood::sad : pose == Pose::stand ? Mood::calm : Mood::glad;
+  narrator_head(c, cx, top + (slump ? 30 : 22), Eyes::open, mood);
 }
 
 // Mom: grey bun, glasses, cardigan over a blouse, skirt.
 void mom_head(Cell& c, int cx, int hy) {
   Mask back = c.circle(cx, hy, 18) | c.circle(cx, hy - 19, 8.5);
-  Mask fringe = c.poly({cx - 17., hy - 4., cx + 17., hy - 4., cx + 15., hy + 6., cx + 6., hy + 0.,
-                        cx - 6., hy + 2., cx - 16., hy + 7.});
+  Mask fringe = c.poly({cx - 17., hy - 8., cx + 17., hy - 8., cx + 16., hy + 3., cx + 6., hy - 1.,
+                        cx - 6., hy + 1., cx - 16., hy + 4.});
   c.part(back | fringe, pal::grey_hair);
-  c.part(c.ellipse(cx, hy + 8, 14, 12.5) - fringe, pal::skin);
+  c.part((c.ellipse(cx, hy + 7, 14.5, 13) - fringe) & c.rect(cx - 20, hy - 3, 40, 40), pal::skin);
   // glasses
   for (int s : {-1, 1}) {
     int gx = cx + (s < 0 ? -10 : 3);
-    c.rect_fill(gx, hy + 7, 7, 1, kInk);
-    c.rect_fill(gx, hy + 13, 7, 1, kInk);
-    c.rect_fill(gx, hy + 7, 1, 7, kInk);
-    c.rect_fill(gx + 6, hy + 7, 1, 7, kInk);
-    c.rect_fill(gx + 3, hy + 10, 2, 2, kInk);
+    c.rect_fill(gx, hy + 6, 7, 1, kInk);
+    c.rect_fill(gx, hy + 12, 7, 1, kInk);
+    c.rect_fill(gx, hy + 6, 1, 7, kInk);
+    c.rect_fill(gx + 6, hy + 6, 1, 7, kInk);
+    c.rect_fill(gx + 3, hy + 9, 2, 2, kInk);
   }
-  c.rect_fill(cx - 3, hy + 10, 6, 1, kInk);
+  c.rect_fill(cx - 3, hy + 9, 6, 1, kInk);
   c.rect_fill(cx - 2, hy + 17, 5, 1, pal::red.dark);
   c.dot(cx - 3, hy + 16, pal::red.dark);
   c.dot(cx + 3, hy + 16, pal::red.dark);
@@ -240,16 +253,13 @@ void draw_table(Cell& c, int state) {
   Mask top = c.rrect(2, 16, 184, 84, 4);
   c.part(top, pal::wood_top, {1, 2, 2});
   for (int y : {36, 58, 80}) c.rect_fill(8, y, 174, 1, pal::wood_top.dark);  // grain
-  if (state) {  // the screen lights the desk
-    c.fill(c.ellipse(104, 60, 62, 28) & (top - c.rect(0, 92, 188, 40)), 0xb89a7a);
-  }
   // papers and the mug
   c.part(c.rect(14, 26, 34, 26), pal::white, {1, 1, 1});
   c.part(c.rect(20, 22, 34, 26), pal::white, {1, 1, 1});
   for (int k = 0; k < 4; ++k) c.rect_fill(25, 28 + k * 5, 22 - (k % 2) * 6, 1, pal::metal.dark);
-  c.part(c.rrect(160, 56, 8, 14, 3), pal::red, {1, 0, 0});  // handle
-  c.part(c.rrect(142, 50, 22, 24, 5), pal::red);
-  c.part(c.ellipse(153, 54, 9, 4), pal::wood, {1, 0, 0});  // coffee
+  c.part(c.rrect(174, 52, 9, 14, 4), pal::red, {1, 0, 0});  // handle
+  c.part(c.rrect(160, 44, 20, 26, 5), pal::red);
+  c.part(c.ellipse(170, 49, 8, 3.5), pal::wood, {1, 0, 0});  // coffee
   // keyboard and mouse
   c.part(c.rrect(62, 72, 80, 20, 3), pal::metal, {1, 1, 2});
   for (int row = 0; row < 3; ++row)
@@ -260,7 +270,9 @@ void draw_table(Cell& c, int state) {
   // monitor: stand, then the screen standing up from the desk's back
   c.part(c.ellipse(104, 66, 18, 6), pal::metal_dark, {1, 1, 1});
   c.part(c.rect(98, 50, 12, 16), pal::metal_dark, {1, 1, 1});
-  c.part(c.rrect(50, 2, 108, 56, 4), pal::metal_dark, {1, 1, 2});
+  Mask monitor = c.rrect(50, 2, 108, 56, 4);
+  if (state) c.part(monitor.grown(3) - c.rect(0, 50, 188, 20), pal::screen_on, {0, 0, 0});  // glow
+  c.part(monitor, pal::metal_dark, {1, 1, 2});
   Mask screen = c.rect(56, 7, 96, 44);
   if (state == 0) {
     c.part(screen, pal::screen_off, {1, 0, 0});
@@ -457,9 +469,11 @@ void draw_fridge(Cell& c, int state) {
 void draw_plant(Cell& c, int state) {
   if (state == 0) {
     Tone t = pal::cactus_pale;
-    c.part(c.stroke({10., 42., 6., 40., 4., 45.}, 3.5), t, {1, 1, 1});
-    c.part(c.stroke({24., 38., 30., 40., 31., 46.}, 3.5), t, {1, 1, 1});
-    c.part(c.stroke({17., 46., 16., 34., 20., 26., 27., 23., 30., 27.}, 5.5), t, {1, 1, 2});
+    c.part(c.stroke({14., 33., 8., 31., 5., 38.}, 3.5), t, {1, 1, 1});
+    c.part(c.stroke({21., 30., 28., 31., 31., 37.}, 3.5), t, {1, 1, 1});
+    c.part(c.stroke({17., 46., 16., 32., 19., 22., 25., 18., 30., 21., 31., 27.}, 5.5), t,
+           {1, 1, 2});
+    for (int y = 26; y < 42; y += 5) c.dot(16, y, pal::cactus_pale.dark);
   } else {
     Tone t = pal::cactus;
     c.part(c.stroke({11., 36., 6., 36., 6., 22.}, 4), t, {1, 1, 1});
@@ -487,17 +501,19 @@ void draw_sofa(Cell& c, int state) {
     return;
   }
   // Mom seated in the middle, hands on her lap
-  const int cx = 99;
+  const int cx = 99, dy = 5;  // low enough that her bun stays in the picture
   for (int s : {-1, 1}) {
-    c.part(c.stroke({cx + s * 7., 92., cx + s * 7., 106.}, 4), pal::skin, {1, 1, 1});
-    c.part(c.ellipse(cx + s * 8., 110., 7, 4.5), pal::wood, {1, 1, 1});
+    c.part(c.stroke({cx + s * 8., 92. + dy, cx + s * 8., 104. + dy}, 4), pal::skin, {1, 1, 1});
+    c.part(c.ellipse(cx + s * 9., 108. + dy, 7, 4.5), pal::wood, {1, 1, 1});
   }
-  c.part(c.rrect(cx - 19, 70, 38, 26, 8), pal::skirt);  // lap
-  mom_torso(c, cx, 42, 32);
-  c.part(c.stroke({cx - 17., 48., cx - 19., 68., cx - 6., 78.}, 5), pal::cardigan, {1, 1, 1});
-  c.part(c.stroke({cx + 17., 48., cx + 19., 68., cx + 6., 78.}, 5), pal::cardigan, {1, 1, 1});
-  c.part(c.ellipse(cx, 79, 7, 4.5), pal::skin, {1, 1, 1});
-  mom_head(c, cx, 22);
+  c.part(c.rrect(cx - 21, 68 + dy, 42, 28, 9), pal::skirt);  // lap
+  mom_torso(c, cx, 42 + dy, 30);
+  c.part(c.stroke({cx - 17., 48. + dy, cx - 19., 66. + dy, cx - 6., 76. + dy}, 5), pal::cardigan,
+         {1, 1, 1});
+  c.part(c.stroke({cx + 17., 48. + dy, cx + 19., 66. + dy, cx + 6., 76. + dy}, 5), pal::cardigan,
+         {1, 1, 1});
+  c.part(c.ellipse(cx, 77 + dy, 7, 4.5), pal::skin, {1, 1, 1});
+  mom_head(c, cx, 22 + dy);
   c.part(c.rrect(132, 16, 30, 28, 8), pal::hoodie, {1, 2, 2});
 }
 
@@ -517,21 +533,21 @@ void draw_table2(Cell& c, int state) {
   c.part(c.poly({58., 4., 140., 4., 146., 30., 52., 30.}), pal::cardboard, {1, 2, 2});
   c.fill(c.poly({64., 9., 134., 9., 138., 26., 60., 26.}), pal::cardboard.light);
   c.part(c.rect(52, 28, 94, 60), pal::cardboard, {1, 2, 3});
-  const double px = 99, py = 58;
+  // centred on a pixel so the cuts come out one pixel wide
+  const double px = 99.5, py = 58.5;
   Mask pizza = c.circle(px, py, 26);
-  Mask gone = c.poly({px, py, px + 30, py - 2, px + 24, py + 22});  // one slice eaten
+  Mask gone = c.poly({px, py, px + 32, py, px + 32, py + 32});  // one slice eaten
   c.part(pizza - gone, pal::crust, {1, 2, 2});
   c.part(c.circle(px, py, 21) - gone.grown(2), Tone{0xd85a32, 0xe8803e, 0xb04a2a}, {0, 0, 0});
   c.fill(c.circle(px, py, 19) - gone.grown(3), pal::hoodie.light);  // cheese
-  for (auto [x, y] : {std::pair{-10, -10}, {4, -14}, {-13, 4}, {-2, 10}, {10, -2}, {-2, -1}})
+  for (auto [x, y] : {std::pair{-10, -10}, {4, -14}, {-13, 4}, {-4, 12}, {12, -5}})
     c.part(c.circle(px + x, py + y, 3.5), pal::red, {1, 1, 0});
   // cuts between the slices
-  c.part(c.stroke({px - 26, py, px + 26, py}, 0.6), Tone{kInk, kInk, kInk}, {0, 0, 0});
-  c.part(c.stroke({px, py - 26, px, py + 26}, 0.6) - gone, Tone{kInk, kInk, kInk}, {0, 0, 0});
-  c.part(c.stroke({px - 18, py - 18, px + 18, py + 18}, 0.6) - gone, Tone{kInk, kInk, kInk},
-         {0, 0, 0});
-  c.part(c.stroke({px - 18, py + 18, px + 18, py - 18}, 0.6) - gone, Tone{kInk, kInk, kInk},
-         {0, 0, 0});
+  Mask cuts = c.stroke({px - 26, py, px + 26, py}, 0.5) |
+              c.stroke({px, py - 26, px, py + 26}, 0.5) |
+              c.stroke({px - 19, py - 19, px + 19, py + 19}, 0.5) |
+              c.stroke({px - 19, py + 19, px + 19, py - 19}, 0.5);
+  c.fill(cuts & (pizza - gone).grown(0) & c.circle(px, py, 25), pal::crust.dark);
 }
 
 // TV on a low cabinet, screen towards the viewer.

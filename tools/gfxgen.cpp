@@ -69,10 +69,10 @@ void eyes(Cell& c, int cx, int y, Eyes e) {
   }
 }
 
-// The narrator's head, seen from the front and a little above: blue mop
-// with spikes, face below the fringe. (cx, hy) is the skull's centre.
 enum class Mood { calm, sad, glad };
 
+// The narrator's head, seen from the front and a little above: blue mop
+// with spikes, face below the fringe. (cx, hy) is the skull's centre.
 void narrator_head(Cell& c, int cx, int hy, Eyes e, Mood mood = Mood::calm) {
   const bool sad = mood == Mood::sad;
   Mask back = c.circle(cx, hy, 19) |

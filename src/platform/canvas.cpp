@@ -67,23 +67,43 @@ void Canvas::line(float fx0, float fy0, float fx1, float fy1) {
   // costs nothing and the stepping below stays within int range.
   double dx = x1 - x0, dy = y1 - y0;
   double t0 = 0, t1 = 1;
-  auto clip = [&](double p, double q) {
+  int e0 = -1, e1 = -1;  // the frame edge that cut each end, if any
+  auto clip = [&](double p, double q, int edge) {
     if (p == 0) return q >= 0;
     double r = q / p;
     if (p < 0) {
       if (r > t1) return false;
-      t0 = std::max(t0, r);
+      if (r > t0) {
+        t0 = r;
+        e0 = edge;
+      }
     } else {
       if (r < t0) return false;
-      t1 = std::min(t1, r);
+      if (r < t1) {
+        t1 = r;
+        e1 = edge;
+      }
     }
     return true;
   };
-  const double lo = -0.5, hix = w_ - 0.5, hiy = h_ - 0.5;
-  if (!clip(-dx, x0 - lo) || !clip(dx, hix - x0) || !clip(-dy, y0 - lo) || !clip(dy, hiy - y0))
+  const double edges[4] = {-0.5, w_ - 0.5, -0.5, h_ - 0.5};
+  if (!clip(-dx, x0 - edges[0], 0) || !clip(dx, edges[1] - x0, 1) || !clip(-dy, y0 - edges[2], 2) ||
+      !clip(dy, edges[3] - y0, 3))
     return;
-  int ax = int(std::lround(x0 + t0 * dx)), ay = int(std::lround(y0 + t0 * dy));
-  int bx = int(std::lround(x0 + t1 * dx)), by = int(std::lround(y0 + t1 * dy));
+  // A cut end lies exactly on its edge; the other coordinate of a very long
+  // line carries rounding error beyond the frame, so it is clamped to keep
+  // the walk below short.
+  auto end = [&](double t, int edge, int* px, int* py) {
+    double ex = t == 0 ? x0 : t == 1 ? x1 : x0 + t * dx;
+    double ey = t == 0 ? y0 : t == 1 ? y1 : y0 + t * dy;
+    if (edge == 0 || edge == 1) ex = edges[edge];
+    if (edge == 2 || edge == 3) ey = edges[edge];
+    *px = int(std::lround(std::clamp(ex, -1.0, double(w_))));
+    *py = int(std::lround(std::clamp(ey, -1.0, double(h_))));
+  };
+  int ax, ay, bx, by;
+  end(t0, e0, &ax, &ay);
+  end(t1, e1, &bx, &by);
   // Bresenham, both ends included.
   int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
   int ex = std::abs(bx - ax), ey = -std::abs(by - ay);

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -32,8 +33,15 @@ bool read_first_line(const std::string& path, std::string* line) {
 bool write_line_file(const std::string& path, const std::string& line) {
   std::string tmp = path + ".tmp";
   {
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
+    // Not through a link someone left under the temporary name.
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    std::FILE* f = fdopen(fd, "wb");
+    if (!f) {
+      close(fd);
+      std::remove(tmp.c_str());
+      return false;
+    }
     std::string bytes = line + "\r\n";
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = (std::fflush(f) == 0) && ok;

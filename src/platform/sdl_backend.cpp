@@ -1,10 +1,217 @@
-// Placeholder until the SDL2 window lands.
+// The real window: SDL2 with an unaccelerated window surface. The surface
+// path costs a few percent of a core under a software X server, where a
+// renderer would pull in a software GL driver for the same picture.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
 #include "platform/platform.h"
 
 namespace plat {
 
+namespace {
+
+int button_code(Uint8 sdl_button) {
+  switch (sdl_button) {
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_MIDDLE:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+// Windows virtual-key codes by physical key; the keypad keys keep their
+// codes whatever the num lock says.
+int key_code(SDL_Scancode sc) {
+  switch (sc) {
+    case SDL_SCANCODE_ESCAPE:
+      return kKeyEscape;
+    case SDL_SCANCODE_PAGEUP:
+      return kKeyPageUp;
+    case SDL_SCANCODE_PAGEDOWN:
+      return kKeyPageDown;
+    case SDL_SCANCODE_KP_PLUS:
+      return kKeyPadPlus;
+    case SDL_SCANCODE_KP_MINUS:
+      return kKeyPadMinus;
+    default:
+      return 0;
+  }
+}
+
+class SdlBackend : public Backend {
+ public:
+  ~SdlBackend() override {
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+
+  bool open_window(std::string* error) override {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
+    // Only a real windowing system will do: SDL would otherwise fall back
+    // to its offscreen driver and run a game nobody can see. SDL_VIDEODRIVER
+    // in the environment still wins over this.
+    std::string drivers;
+    if (const char* d = SDL_getenv("DISPLAY"); d && *d) drivers = "x11";
+    if (const char* d = SDL_getenv("WAYLAND_DISPLAY"); d && *d)
+      drivers += drivers.empty() ? "wayland" : ",wayland";
+    const char* forced = SDL_getenv("SDL_VIDEODRIVER");
+    if (drivers.empty() && !(forced && *forced)) {
+      if (error) *error = "cannot open the window: no display (DISPLAY is not set)";
+      return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+      if (error) *error = std::string("cannot open the window: ") + SDL_GetError();
+      return false;
+    }
+    video_ = true;
+    window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               kWindowWidth, kWindowHeight, SDL_WINDOW_SHOWN);
+    if (!window_) {
+      if (error) *error = std::string("cannot open the window: ") + SDL_GetError();
+      return false;
+    }
+    repaint_ = true;
+    return true;
+  }
+
+  void pump(Input& in) override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+          in.on_close();
+          break;
+        case SDL_WINDOWEVENT:
+          switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+              in.on_close();
+              break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESIZED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+              repaint_ = true;
+              break;
+            default:
+              break;
+          }
+          break;
+        case SDL_MOUSEMOTION:
+          in.on_motion(e.motion.x, e.motion.y);
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+          bool down = e.type == SDL_MOUSEBUTTONDOWN;
+          in.on_motion(e.button.x, e.button.y);
+          int b = button_code(e.button.button);
+          if (b) {
+            held_ = down ? held_ | (1 << b) : held_ & ~(1 << b);
+            in.on_button(b, down);
+          }
+          break;
+        }
+        case SDL_MOUSEWHEEL: {
+          int notches = e.wheel.y;
+          if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+          if (notches) in.on_wheel(notches);
+          break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+          if (int code = key_code(e.key.keysym.scancode))
+            in.on_key(code, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+          break;
+        default:
+          break;
+      }
+    }
+    // Keep the pointer reporting outside the window while a button is held,
+    // so a drag that leaves the window goes on panning.
+    bool capture = held_ != 0;
+    if (window_ && capture != captured_) {
+      SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+      captured_ = capture;
+    }
+  }
+
+  void show(const Canvas& frame) override {
+    if (!window_) return;
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (!s) return;
+    const uint32_t* src = frame.pixels();
+    size_t count = size_t(frame.width()) * size_t(frame.height());
+    // The X server keeps what we sent last; an unchanged frame costs only
+    // this compare, unless the window lost its contents.
+    if (!repaint_ && kept_.size() == count &&
+        std::memcmp(kept_.data(), src, count * sizeof(uint32_t)) == 0)
+      return;
+    int w = std::min(frame.width(), s->w);
+    int h = std::min(frame.height(), s->h);
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+    int src_pitch = frame.width() * int(sizeof(uint32_t));
+    Uint32 fmt = s->format->format;
+    if (fmt == SDL_PIXELFORMAT_RGB888 || fmt == SDL_PIXELFORMAT_ARGB8888) {
+      for (int y = 0; y < h; ++y)
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch,
+                    src + size_t(y) * frame.width(), size_t(w) * sizeof(uint32_t));
+    } else {
+      SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, src, src_pitch, fmt, s->pixels, s->pitch);
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    SDL_UpdateWindowSurface(window_);
+    kept_.assign(src, src + count);
+    repaint_ = false;
+  }
+
+  uint32_t ticks() override { return SDL_GetTicks(); }
+
+  // Wakes as the tick count reaches its start plus `ms`: the pacer's slots
+  // are whole ticks, and an oversleep would shift every later frame. The
+  // coarse part sleeps to a millisecond short, then short naps find the
+  // boundary without spinning a core.
+  void sleep(uint32_t ms) override {
+    const uint32_t target = SDL_GetTicks() + ms;
+    for (;;) {
+      int32_t left = int32_t(target - SDL_GetTicks());
+      if (left <= 0) return;
+      if (left >= 2)
+        SDL_Delay(uint32_t(left - 1));
+      else
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+  }
+
+  void error_box(const std::string& message) override {
+    if (!video_ || SDL_GetNumVideoDisplays() < 1) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kWindowTitle, message.c_str(), window_);
+  }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  bool video_ = false;
+  bool repaint_ = true;
+  bool captured_ = false;
+  int held_ = 0;  // bit b set while button b is down
+  std::vector<uint32_t> kept_;
+};
+
+}  // namespace
+
 std::unique_ptr<Backend> make_sdl_backend() {
-  return std::make_unique<HeadlessBackend>();
+  return std::make_unique<SdlBackend>();
 }
 
 }  // namespace plat

@@ -1,0 +1,84 @@
+# crunchtime, on a fresh Debian or Ubuntu machine:
+#   make run        install what is missing, build, play
+#   make test       install what is missing, build the default, asan and fuzz
+#                   presets, fuzz each target briefly, then run the tests
+#                   (plain, then under ASan/UBSan; the window test under Xvfb)
+#   make bench      build and run the benchmarks
+#   make fuzz-long  each fuzzer for FUZZ_LONG_SECONDS (default 600) instead of
+#                   FUZZ_SECONDS (default 30); run it after touching a reader
+#                   of outside bytes (pictures, the high-score file)
+#   make soak       the long random-input run of the headless game:
+#                   SOAK_FRAMES frames (default 1000000)
+#   make format     clang-format over the sources
+#   make clean      remove build/
+#
+# Fuzzer seeds: fuzz/NAME/ when that folder exists, else gfx/ (the pictures).
+# New inputs a fuzzer finds stay in build/fuzz/corpus/NAME; anything that
+# makes it fail is kept in build/fuzz/artifacts/.
+
+SHELL := bash
+.SHELLFLAGS := -euo pipefail -c
+.DEFAULT_GOAL := run
+JOBS ?= 2
+FUZZ_SECONDS ?= 30
+FUZZ_LONG_SECONDS ?= 600
+SOAK_FRAMES ?= 1000000
+
+.PHONY: run test bench fuzz fuzz-long soak format clean deps-run deps-test build-default \
+	build-asan build-fuzz
+
+deps-run:
+	@scripts/deps.sh run
+
+deps-test:
+	@scripts/deps.sh test
+
+build-default:
+	cmake --preset default
+	cmake --build --preset default -j$(JOBS)
+
+build-asan:
+	cmake --preset asan
+	cmake --build --preset asan -j$(JOBS)
+
+build-fuzz:
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j$(JOBS)
+
+run: deps-run
+	@$(MAKE) --no-print-directory build-default
+	cd "$(CURDIR)" && build/default/crunchtime
+
+test: deps-test
+	@$(MAKE) --no-print-directory build-default build-asan build-fuzz
+	@scripts/fuzz.sh $(FUZZ_SECONDS)
+	ctest --preset default
+	ctest --preset asan
+
+fuzz: deps-test
+	@$(MAKE) --no-print-directory build-fuzz
+	@scripts/fuzz.sh $(FUZZ_SECONDS)
+
+fuzz-long: deps-test
+	@$(MAKE) --no-print-directory build-fuzz
+	@scripts/fuzz.sh $(FUZZ_LONG_SECONDS)
+
+bench: deps-test
+	@$(MAKE) --no-print-directory build-default
+	@if [[ -x build/default/crunchtime_bench ]]; then \
+	  build/default/crunchtime_bench; \
+	else \
+	  echo "no benchmarks yet (bench/*.cpp)"; \
+	fi
+
+soak: deps-test
+	@$(MAKE) --no-print-directory build-default
+	CRUNCHTIME_SOAK_FRAMES=$(SOAK_FRAMES) build/default/crunchtime_tests --gtest_filter='Soak*'
+
+format:
+	@scripts/deps.sh format
+	@files=$$(find src tests bench fuzz tools -name '*.cpp' -o -name '*.h' 2>/dev/null || true); \
+	if [[ -n $$files ]]; then clang-format -i $$files; fi
+
+clean:
+	rm -rf build

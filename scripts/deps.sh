@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Installs the Debian/Ubuntu packages a make target needs, and only those
+# that are missing, so a second run costs a few dpkg queries.
+#   scripts/deps.sh run      build and play
+#   scripts/deps.sh test     also the tests, sanitizers, fuzzers, benchmarks
+#   scripts/deps.sh format   clang-format
+# As root it runs apt-get; otherwise through sudo when there is one;
+# otherwise it prints the one command to run and stops.
+set -euo pipefail
+
+run_packages=(cmake ninja-build g++ make libsdl2-dev)
+test_packages=("${run_packages[@]}" clang libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xdotool libx11-dev zlib1g-dev)
+format_packages=(clang-format)
+
+say() { echo "deps: $*" >&2; }
+
+missing() {
+  local p
+  for p in "$@"; do
+    [[ $(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true) == installed ]] ||
+      echo "$p"
+  done
+}
+
+apt_cmd() {
+  if ((EUID == 0)); then
+    env DEBIAN_FRONTEND=noninteractive apt-get "$@"
+  else
+    sudo env DEBIAN_FRONTEND=noninteractive apt-get "$@"
+  fi
+}
+
+updated=0
+update_once() {
+  ((updated)) && return 0
+  updated=1
+  apt_cmd update -qq
+}
+
+install() {
+  (($# > 0)) || return 0
+  if ((EUID != 0)) && ! command -v sudo >/dev/null; then
+    say "missing packages: $*"
+    say "run as root:  apt-get update && apt-get install -y $*"
+    exit 1
+  fi
+  say "installing: $*"
+  update_once
+  apt_cmd install -y -qq --no-install-recommends "$@" >/dev/null
+}
+
+# libFuzzer ships with clang's runtime, packaged per clang version: in
+# libclang-rt-N-dev on newer releases, in libclang-common-N-dev before.
+libfuzzer_works() {
+  local dir ok=1
+  dir=$(mktemp -d)
+  echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' \
+    >"$dir/f.cpp"
+  if clang++ -fsanitize=fuzzer,address "$dir/f.cpp" -o "$dir/f" >/dev/null 2>&1; then ok=0; fi
+  rm -rf "$dir"
+  return $ok
+}
+
+ensure_libfuzzer() {
+  libfuzzer_works && return 0
+  local major candidate
+  major=$(clang++ -dumpversion | cut -d. -f1)
+  if ((EUID == 0)) || command -v sudo >/dev/null; then update_once; fi
+  for candidate in "libclang-rt-$major-dev" "libclang-common-$major-dev"; do
+    if apt-cache show "$candidate" >/dev/null 2>&1; then
+      install "$candidate"
+      libfuzzer_works && return 0
+    fi
+  done
+  say "libFuzzer does not link with clang $major: install its runtime (libclang-rt-$major-dev)"
+  exit 1
+}
+
+case "${1:-}" in
+  run) mapfile -t need < <(missing "${run_packages[@]}") ;;
+  test) mapfile -t need < <(missing "${test_packages[@]}") ;;
+  format) mapfile -t need < <(missing "${format_packages[@]}") ;;
+  *)
+    say "usage: scripts/deps.sh run|test|format"
+    exit 2
+    ;;
+esac
+
+install "${need[@]}"
+[[ $1 == test ]] && ensure_libfuzzer
+say "all packages for '$1' are present"

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace {
+
+constexpr uint32_t kInk = 0xFFFFFF;
+
+// The set pixels of a canvas as "x,y" strings, for readable failures.
+std::set<std::string> inked(const plat::Canvas& c, uint32_t ink = kInk) {
+  std::set<std::string> out;
+  for (int y = 0; y < c.height(); ++y)
+    for (int x = 0; x < c.width(); ++x)
+      if (c.pixel(x, y) == ink) out.insert(std::to_string(x) + "," + std::to_string(y));
+  return out;
+}
+
+int count_inked(const plat::Canvas& c, uint32_t ink = kInk) {
+  int n = 0;
+  for (int y = 0; y < c.height(); ++y)
+    for (int x = 0; x < c.width(); ++x) n += c.pixel(x, y) == ink;
+  return n;
+}
+
+TEST(Canvas, RectCoversItsPixelsAndClips) {
+  plat::Canvas c(16, 12);
+  c.rect(2, 3, 4, 5);
+  EXPECT_EQ(count_inked(c), 20);
+  EXPECT_EQ(c.pixel(2, 3), kInk);
+  EXPECT_EQ(c.pixel(5, 7), kInk);
+  EXPECT_EQ(c.pixel(6, 7), 0u);
+  EXPECT_EQ(c.pixel(5, 8), 0u);
+  EXPECT_EQ(c.pixel(1, 3), 0u);
+
+  plat::Canvas d(16, 12);
+  d.rect(-5, -5, 8, 7);  // only x 0..2, y 0..1 visible
+  EXPECT_EQ(count_inked(d), 6);
+  d.rect(14, 10, 100, 100);
+  EXPECT_EQ(count_inked(d), 6 + 4);
+
+  plat::Canvas e(16, 12);
+  e.rect(3, 3, 0, 5);
+  e.rect(3, 3, -4, 5);
+  EXPECT_EQ(count_inked(e), 0);
+}
+
+TEST(Canvas, LineIncludesBothEnds) {
+  plat::Canvas c(16, 12);
+  c.line(1, 2, 5, 2);
+  c.line(8, 1, 8, 4);
+  c.line(10, 10, 13, 7);
+  EXPECT_EQ(inked(c), (std::set<std::string>{"1,2", "2,2", "3,2", "4,2", "5,2", "8,1", "8,2", "8,3",
+                                             "8,4", "10,10", "11,9", "12,8", "13,7"}));
+  plat::Canvas d(16, 12);
+  d.line(4, 4, 4, 4);
+  EXPECT_EQ(inked(d), std::set<std::string>{"4,4"});
+}
+
+TEST(Canvas, LineClipsFarOutside) {
+  plat::Canvas c(16, 12);
+  c.line(-1000, 5, 1000, 5);
+  EXPECT_EQ(count_inked(c), 16);
+  c.line(-1e30f, 7, 3e30f, 7);
+  for (int x = 0; x < 16; ++x) EXPECT_EQ(c.pixel(x, 7), kInk) << x;
+
+  plat::Canvas d(16, 12);
+  d.line(-1000, -1000, 1000, 1000);  // the diagonal through the frame
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(d.pixel(i, i), kInk) << i;
+  EXPECT_EQ(count_inked(d), 12);
+
+  plat::Canvas e(16, 12);
+  e.line(-50, -10, 100, -3);  // above
+  e.line(20, 0, 30, 11);      // right of it
+  e.line(-1e30f, 1e30f, -1e29f, 3e30f);
+  EXPECT_EQ(count_inked(e), 0);
+}
+
+TEST(Canvas, PolygonFillsCentresAndNeedsThreePoints) {
+  plat::Canvas c(16, 12);
+  const float square[] = {2, 2, 6, 2, 6, 5, 2, 5};
+  c.poly(square, 8);
+  EXPECT_EQ(count_inked(c), 12);
+  EXPECT_EQ(c.pixel(2, 2), kInk);
+  EXPECT_EQ(c.pixel(5, 4), kInk);
+  EXPECT_EQ(c.pixel(6, 4), 0u);
+
+  plat::Canvas d(16, 12);
+  const float tri[] = {0, 0, 16, 0, 0, 12};
+  d.poly(tri, 4);  // two points only
+  d.poly(tri, 5);
+  d.poly(nullptr, 6);
+  EXPECT_EQ(count_inked(d), 0);
+  d.poly(tri, 6);
+  EXPECT_GT(count_inked(d), 80);
+  EXPECT_EQ(d.pixel(15, 11), 0u);
+}
+
+TEST(Canvas, TextSetsInkOnlyAndSkipsUnknownCodes) {
+  plat::Canvas c(64, 20);
+  c.set_clear_color(10, 20, 30);
+  c.cls();
+  c.text("H", 3, 2);
+  const uint8_t* g = plat::glyph('H');
+  ASSERT_NE(g, nullptr);
+  for (int r = 0; r < 16; ++r)
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ(c.pixel(3 + x, 2 + r), (g[r] & (0x80 >> x)) ? kInk : 0x0A141Eu) << x << "," << r;
+
+  // Codes outside 32..127 are skipped without moving the pen.
+  plat::Canvas a(64, 20), b(64, 20);
+  a.text("AB", 1, 1);
+  b.text(std::string("\x01"
+                     "A\x80\xff"
+                     "B\x1f",
+                     6),
+         1, 1);
+  EXPECT_EQ(inked(a), inked(b));
+  EXPECT_GT(count_inked(a), 10);
+}
+
+TEST(Font, CoversPrintableCodesWithDistinctGlyphs) {
+  EXPECT_EQ(plat::glyph(31), nullptr);
+  EXPECT_EQ(plat::glyph(128), nullptr);
+  EXPECT_EQ(plat::glyph(-1), nullptr);
+  const uint8_t* space = plat::glyph(' ');
+  ASSERT_NE(space, nullptr);
+  EXPECT_EQ(std::vector<uint8_t>(space, space + 16), std::vector<uint8_t>(16, 0));
+  std::set<std::vector<uint8_t>> seen;
+  for (int code = 33; code <= 127; ++code) {
+    const uint8_t* g = plat::glyph(code);
+    ASSERT_NE(g, nullptr) << code;
+    std::vector<uint8_t> rows(g, g + 16);
+    EXPECT_NE(rows, std::vector<uint8_t>(16, 0)) << "blank glyph " << code;
+    EXPECT_TRUE(seen.insert(rows).second) << "duplicate glyph " << code;
+  }
+}
+
+TEST(Canvas, EveryPrimitiveIsSafeWithWildNumbers) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float wild[] = {nan, inf, -inf, 3e38f, -3e38f, 2147483648.0f, -2147483904.0f, 1e-30f};
+  plat::Image img;
+  img.cell_w = img.cell_h = 2;
+  img.cells = 1;
+  img.px.assign(4, 0xFF00FF00);
+  plat::Canvas c(32, 24);
+  for (float v : wild) {
+    for (int slot = 0; slot < 4; ++slot) {
+      float a[4] = {4, 5, 20, 15};
+      a[slot] = v;
+      c.rect(a[0], a[1], a[2], a[3]);
+      c.line(a[0], a[1], a[2], a[3]);
+      float tri[6] = {a[0], a[1], a[2], a[3], 10, 20};
+      c.poly(tri, 6);
+      c.text("Hi", a[0], a[1]);
+      c.set_scale(a[2], a[3]);
+      c.image(img, a[0], a[1], 0);
+      c.set_scale(1, 1);
+    }
+  }
+  // Nothing is drawn from a NaN or infinite number.
+  plat::Canvas d(32, 24);
+  for (float v : {nan, inf, -inf}) {
+    d.rect(v, 0, 5, 5);
+    d.rect(0, 0, v, 5);
+    d.line(v, 0, 5, 5);
+    d.text("Hi", 0, v);
+    float tri[6] = {0, 0, v, 20, 10, 20};
+    d.poly(tri, 6);
+    d.set_scale(v, 1);
+    d.image(img, 0, 0, 0);
+    d.set_scale(1, 1);
+    d.image(img, v, 0, 0);
+  }
+  EXPECT_EQ(count_inked(d), 0);
+  EXPECT_EQ(count_inked(d, 0x00FF00), 0);
+}
+
+TEST(Canvas, TruncToIntSaturates) {
+  EXPECT_EQ(plat::trunc_to_int(-2.7f), -2);
+  EXPECT_EQ(plat::trunc_to_int(2.7f), 2);
+  EXPECT_EQ(plat::trunc_to_int(std::numeric_limits<float>::quiet_NaN()), 0);
+  EXPECT_EQ(plat::trunc_to_int(1e20f), 2147483647);
+  EXPECT_EQ(plat::trunc_to_int(-1e20f), -2147483647 - 1);
+  EXPECT_EQ(plat::trunc_to_int(-std::numeric_limits<float>::infinity()), -2147483647 - 1);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace {
+
+// A clock that moves only when the pacer sleeps or the test says so.
+class FakeClock : public plat::Backend {
+ public:
+  bool open_window(std::string*) override { return true; }
+  void pump(plat::Input&) override {}
+  void show(const plat::Canvas&) override {}
+  uint32_t ticks() override { return now; }
+  void sleep(uint32_t ms) override {
+    sleeps.push_back(ms);
+    now += ms;
+  }
+  uint32_t now = 0;
+  std::vector<uint32_t> sleeps;
+};
+
+// Runs `n` frames that each take `work` ms before presenting; returns the
+// gaps between the ticks at which frames were shown.
+std::vector<uint32_t> gaps(plat::Pacer& p, FakeClock& clock, int n, uint32_t work) {
+  std::vector<uint32_t> out;
+  uint32_t last = 0;
+  for (int i = 0; i < n; ++i) {
+    clock.now += work;
+    uint32_t shown = p.wait(clock);
+    EXPECT_EQ(shown, clock.now);
+    if (i > 0) out.push_back(shown - last);
+    last = shown;
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(Pacer, SlotsOf16And17And17) {
+  for (uint32_t work : {0u, 1u, 6u, 15u}) {
+    plat::Pacer p;
+    FakeClock clock;
+    clock.now = 1000;
+    std::vector<uint32_t> g = gaps(p, clock, 31, work);
+    uint32_t total = 0;
+    for (size_t i = 0; i < g.size(); ++i) {
+      EXPECT_EQ(g[i], i % 3 == 0 ? 16u : 17u) << "work " << work << " gap " << i;
+      total += g[i];
+    }
+    EXPECT_EQ(total, 500u);  // 30 gaps, 50 ms per three
+  }
+}
+
+TEST(Pacer, LateFrameRestartsTheScheduleFromNow) {
+  plat::Pacer p;
+  FakeClock clock;
+  gaps(p, clock, 2, 0);  // shown at 0 and 16; the next slot is 33
+  clock.now += 40;       // a slow frame: now 56, long past 33
+  EXPECT_EQ(p.wait(clock), 56u);
+  EXPECT_EQ(p.wait(clock), 56u + 16);  // no catching up: a fresh 16/17/17
+  EXPECT_EQ(p.wait(clock), 56u + 33);
+  EXPECT_EQ(p.wait(clock), 56u + 50);
+  EXPECT_EQ(p.wait(clock), 56u + 66);
+}
+
+TEST(Pacer, ClockWrapsAround) {
+  plat::Pacer p;
+  FakeClock clock;
+  clock.now = 0xFFFFFFFFu - 20;
+  std::vector<uint32_t> g = gaps(p, clock, 10, 2);
+  for (size_t i = 0; i < g.size(); ++i) EXPECT_EQ(g[i], i % 3 == 0 ? 16u : 17u);
+  for (uint32_t s : clock.sleeps) EXPECT_LE(s, 17u);
+  EXPECT_LT(clock.now, 200u);  // went past 2^32
+
+  // Late across the wrap: due just before it, the frame ends just after.
+  plat::Pacer q;
+  FakeClock c2;
+  c2.now = 0xFFFFFFFFu - 5;
+  q.wait(c2);  // due next at 2^32 + 10
+  c2.now = 30;
+  EXPECT_EQ(q.wait(c2), 30u);
+  EXPECT_TRUE(c2.sleeps.empty());
+  EXPECT_EQ(q.wait(c2), 46u);
+}

@@ -1,0 +1,198 @@
+# Real-window test harness, sourced by the tests/window/*.sh scripts.
+#
+# Each script gets the game binary's path as $1 and runs in the repo root.
+# wt_start_display starts a private Xvfb; wt_launch runs a program on it and
+# wt_find_window waits for its window. Everything waits for what it expects
+# with a deadline instead of sleeping a fixed time, and the EXIT trap stops
+# the program and the server whatever happens.
+#
+# Coordinates given to the pointer and pixel functions are client-area
+# pixels of the window under test ($WT_WIN), negative ones included.
+
+set -euo pipefail
+
+WT_DEADLINE=${WT_DEADLINE:-10}     # seconds to wait for anything expected
+WT_BUILD=$(cd "$(dirname "$1")" && pwd)
+WT_XSHOT=$WT_BUILD/xshot
+WT_TMP=$(mktemp -d "${TMPDIR:-/tmp}/crunchtime-window.XXXXXX")
+WT_XVFB_PID=""
+WT_PID=""
+WT_WIN=""
+WT_STATUS=""
+WT_X=0 WT_Y=0 WT_W=0 WT_H=0
+
+wt_log() { echo "window test: $*" >&2; }
+
+wt_fail() {
+  wt_log "FAIL: $*"
+  if [[ -n $WT_PID && -s $WT_TMP/err ]]; then
+    wt_log "stderr of the program:"
+    sed 's/^/  /' "$WT_TMP/err" >&2
+  fi
+  exit 1
+}
+
+wt_cleanup() {
+  local pid
+  for pid in $WT_PID $WT_XVFB_PID; do
+    if kill -0 "$pid" 2>/dev/null; then
+      kill "$pid" 2>/dev/null || true
+      wt_wait_gone "$pid" 3 || kill -KILL "$pid" 2>/dev/null || true
+    fi
+  done
+  rm -rf "$WT_TMP"
+}
+trap wt_cleanup EXIT
+
+wt_need() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || [[ -x $tool ]] ||
+      wt_fail "$tool is missing (scripts/deps.sh test installs it)"
+  done
+}
+
+# Polls a command until it succeeds; false after `seconds`.
+#   wt_poll SECONDS COMMAND...
+wt_poll() {
+  local seconds=$1
+  shift
+  local end=$((SECONDS + seconds))
+  until "$@"; do
+    ((SECONDS < end)) || return 1
+    sleep 0.05
+  done
+}
+
+wt_alive() { kill -0 "$1" 2>/dev/null; }
+wt_dead() { ! kill -0 "$1" 2>/dev/null; }
+wt_wait_gone() { wt_poll "$2" wt_dead "$1"; }
+
+# ---------------------------------------------------------------- display
+
+wt_start_display() {
+  wt_need Xvfb xdotool "$WT_XSHOT"
+  : >"$WT_TMP/displayfd"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WT_TMP/displayfd" \
+    >"$WT_TMP/xvfb.log" 2>&1 &
+  WT_XVFB_PID=$!
+  wt_poll "$WT_DEADLINE" grep -q '[0-9]' "$WT_TMP/displayfd" ||
+    { cat "$WT_TMP/xvfb.log" >&2; wt_fail "Xvfb did not start"; }
+  export DISPLAY=":$(tr -dc 0-9 <"$WT_TMP/displayfd")"
+  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+}
+
+# ---------------------------------------------------------------- program
+
+# Runs a program in the background; its stdout goes to $WT_TMP/out and its
+# stderr to $WT_TMP/err.
+wt_launch() {
+  WT_STATUS=""
+  WT_WIN=""
+  "$@" >"$WT_TMP/out" 2>"$WT_TMP/err" &
+  WT_PID=$!
+}
+
+wt_window_found() {
+  wt_alive "$WT_PID" || return 0  # stop polling: the program is gone
+  WT_WIN=$(xdotool search --onlyvisible --name '^Halvorin Application$' 2>/dev/null | head -n1)
+  [[ -n $WT_WIN ]]
+}
+
+# Waits for the program's window and reads its geometry.
+wt_find_window() {
+  wt_poll "$WT_DEADLINE" wt_window_found || wt_fail "no window appeared"
+  [[ -n $WT_WIN ]] || { wt_wait_exit; wt_fail "the program ended (status $WT_STATUS) before its window appeared"; }
+  wt_geometry
+}
+
+# Sets WT_X, WT_Y (client area on the screen), WT_W and WT_H.
+wt_geometry() {
+  local WINDOW X Y WIDTH HEIGHT SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$WT_WIN")"
+  WT_X=$X WT_Y=$Y WT_W=$WIDTH WT_H=$HEIGHT
+}
+
+wt_title() { xdotool getwindowname "$WT_WIN"; }
+
+# Waits for the program to end and sets WT_STATUS; false on timeout.
+wt_wait_exit() {
+  local seconds=${1:-$WT_DEADLINE}
+  wt_wait_gone "$WT_PID" "$seconds" || return 1
+  WT_STATUS=0
+  wait "$WT_PID" || WT_STATUS=$?
+}
+
+# Fails unless the program ends within the deadline with status 0.
+wt_expect_exit0() {
+  wt_wait_exit || wt_fail "the program did not end within ${WT_DEADLINE}s ($1)"
+  [[ $WT_STATUS == 0 ]] || wt_fail "the program ended with status $WT_STATUS ($1)"
+}
+
+# Polls the program's stdout for a line matching an extended regex.
+wt_wait_output() {
+  wt_poll "$WT_DEADLINE" grep -qE -- "$1" "$WT_TMP/out" ||
+    { sed 's/^/  /' "$WT_TMP/out" >&2; wt_fail "expected output /$1/"; }
+}
+
+# ---------------------------------------------------------------- pointer and keys
+
+wt_move() { xdotool mousemove "$((WT_X + $1))" "$((WT_Y + $2))"; }
+
+# wt_click X Y [BUTTON]: 1 left, 2 middle, 3 right (X numbering).
+wt_click() {
+  wt_move "$1" "$2"
+  xdotool click "${3:-1}"
+}
+
+wt_button_down() { xdotool mousedown "$1"; }
+wt_button_up() { xdotool mouseup "$1"; }
+
+# wt_drag BUTTON X0 Y0 X1 Y1: press at the first point, move in a few steps
+# to the second (which may lie outside the window), release there.
+wt_drag() {
+  local b=$1 x0=$2 y0=$3 x1=$4 y1=$5 i
+  wt_move "$x0" "$y0"
+  xdotool mousedown "$b"
+  for i in 1 2 3 4; do
+    wt_move "$((x0 + (x1 - x0) * i / 4))" "$((y0 + (y1 - y0) * i / 4))"
+  done
+  xdotool mouseup "$b"
+}
+
+# wt_wheel NOTCHES: positive turns away from the user (X button 4).
+wt_wheel() {
+  local n=$1 b=4
+  ((n < 0)) && { b=5; n=$((-n)); }
+  ((n > 0)) && xdotool click --repeat "$n" --delay 20 "$b"
+  return 0
+}
+
+# wt_key KEYSYM...: keys go to the window under the pointer (bare Xvfb has
+# no window manager to give focus), so the pointer is parked inside first.
+wt_key() {
+  wt_move 1 1
+  xdotool key "$@"
+}
+
+# Asks the window to close the way a window manager's close box does.
+wt_close() { "$WT_XSHOT" close "$WT_WIN"; }
+
+# ---------------------------------------------------------------- pixels
+
+# Prints "R G B" of a client-area pixel.
+wt_pixel() { "$WT_XSHOT" pixel "$WT_WIN" "$1" "$2"; }
+
+wt_pixel_is() { [[ $(wt_pixel "$1" "$2") == "$3" ]]; }
+
+# wt_wait_pixel X Y "R G B": waits until the pixel has that colour.
+wt_wait_pixel() {
+  wt_poll "$WT_DEADLINE" wt_pixel_is "$1" "$2" "$3" ||
+    wt_fail "pixel ($1, $2) is $(wt_pixel "$1" "$2"), expected $3"
+}
+
+# wt_screenshot FILE: the client area as a PNG.
+wt_screenshot() {
+  mkdir -p "$(dirname "$1")"
+  "$WT_XSHOT" png "$WT_WIN" "$1"
+}

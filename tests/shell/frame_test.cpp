@@ -52,7 +52,7 @@ TEST_F(Frame, AClickSelectsARoomAndNoItemOfItInTheSameFrame) {
   EXPECT_EQ(current_room, room_hall);
   EXPECT_EQ(room_changed, 1);
   step();
-  EXPECT_EQ(pixel(kHallX, kHallY), rgb(25, 55, 40));
+  EXPECT_EQ(pixel(kHallX, kHallY), rgb(55, 55, 40));  // selected and hovered
   EXPECT_EQ(pixel(kStudyX, kStudyY), rgb(25, 30, 40));
 }
 

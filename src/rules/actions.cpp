@@ -190,7 +190,7 @@ int try_milk() {
   if (r > hours_left) {
     pass_hours(1);
     item_fridge->clicklabel = "One hour in the bathroom due to sour milk";
-    self_esteem = add_sat(self_esteem, -15);
+    self_esteem = add_sat(self_esteem, -15);  // clicks may already have sunk it
     if (self_esteem < 0) self_esteem = 0;
   } else {
     item_fridge->clicklabel = "You have some lovely cereal";
@@ -211,8 +211,8 @@ int click_cactus() {
     item_cactus->clicklabel = "Alive and well.";
   } else {
     item_cactus->clicklabel = "Aw, hello there merry Jerry (self esteem increased)";
-    score = add_sat(score, self_esteem / 20);
-    self_esteem = add_sat(self_esteem, 40);
+    score = add_sat(score, self_esteem / 20);  // score has no bound in the rules
+    self_esteem += 40;
     if (self_esteem > 100) self_esteem = 100;
     item_cactus->active = 1;
   }

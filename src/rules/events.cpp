@@ -26,13 +26,6 @@ constexpr int kWarningHours = 5;
 const char* const kVisitorTexts[4] = {"Visit from mom", "Prank call", "You won money",
                                       "Pizza delivery"};
 
-void ring(int who) {
-  TAlert::show("Door bell is ringing");
-  bell_hour = hours_left;
-  visitor = who;
-  doorbell_ringing = 1;
-}
-
 void let_in(int who) {
   switch (who) {
     case kVisitorMom:
@@ -41,7 +34,7 @@ void let_in(int who) {
       visit_hours_left = kVisitHours;
       break;
     case kVisitorPrank:
-      self_esteem = add_sat(self_esteem, -60);
+      self_esteem = add_sat(self_esteem, -60);  // clicks may already have sunk it
       if (self_esteem < 0) self_esteem = 0;
       break;
     case kVisitorMoney:
@@ -67,10 +60,12 @@ void reset_events() {
 
 bool door_bell_hour() {
   if (plat::rand(0, 15) != 0) return false;
-  int who = plat::rand(0, 2);
+  TAlert::show("Door bell is ringing");
+  bell_hour = hours_left;
+  visitor = plat::rand(0, 2);
   // While Mom is here every caller is a prank.
-  if (item_sofa->active) who = kVisitorPrank;
-  ring(who);
+  if (item_sofa->active) visitor = kVisitorPrank;
+  doorbell_ringing = 1;
   return true;
 }
 
@@ -100,7 +95,10 @@ void visit_hour() {
 }
 
 void ring_for_pizza() {
-  ring(kVisitorPizza);
+  TAlert::show("Door bell is ringing");
+  bell_hour = hours_left;
+  visitor = kVisitorPizza;
+  doorbell_ringing = 1;
 }
 
 int click_doorphone() {

@@ -117,6 +117,7 @@ void work_hours(int n) {
     // 800h - 2·fatigue·h - 2·starvation·h, factored so 64 bits always hold it.
     int64_t t = int64_t(h) * (800 - 2 * int64_t(fatigue) - 2 * int64_t(starvation));
     if (caffeine >= 70) t /= 2;
+    // Pinned: fatigue has no upper bound in the rules, score none at all.
     progress = add_sat(progress, t / 100);
     score = add_sat(score, int64_t(progress) * self_esteem);
   }
@@ -138,7 +139,7 @@ void fall_asleep() {
 }
 
 int sleep_step() {
-  hours_slept = add_sat(hours_slept, pass_hours(sleep_hours()));
+  hours_slept = add_sat(hours_slept, pass_hours(sleep_hours()));  // pinned; never reached in play
   if (fatigue <= 20) {
     TMessage::add_message("I have slept For " + std::to_string(hours_slept) + " hours. WOah");
     set_panel_text(kRowStart);

@@ -284,14 +284,24 @@ TEST_F(Needs, NoDeadlineAtFullProgress) {
 // "Game over" wakes him, and the rest of the step may put him back to sleep
 // or wake him again: the panel stays on the lost run.
 TEST_F(Needs, DeadlineWhileAsleepKeepsPanel) {
-  hours_left = 2;
-  fatigue = 50;
-  click_bed();
-  quiet_hours(3);  // 3 hours: two asleep reach the deadline, one awake after
-  sleep_step();
-  EXPECT_EQ(deadline_reached, 1);
-  EXPECT_EQ(asleep, 0);
-  EXPECT_EQ(panel_head(), "DEADLINE REACHED");
+  // The step's last hour reaches the deadline; "Game over" wakes him, and
+  // at low fatigue the step's own wake-up follows.
+  struct Case {
+    int fatigue, hours_left, step_hours;
+  };
+  for (Case c : {Case{50, 3, 3}, Case{20, 2, 2}}) {
+    SCOPED_TRACE(c.fatigue);
+    fresh_game();
+    hours_left = c.hours_left;
+    fatigue = c.fatigue;
+    fall_asleep();
+    quiet_hours(c.step_hours);
+    sleep_step();
+    EXPECT_EQ(hours_left, 0);
+    EXPECT_EQ(deadline_reached, 1);
+    EXPECT_EQ(asleep, 0);
+    EXPECT_EQ(panel_lines, (std::vector<std::string>{"DEADLINE REACHED", "Game over"}));
+  }
 }
 
 TEST_F(Needs, DeadlineWhileAsleepThenAsleepAgainKeepsPanel) {

@@ -42,7 +42,7 @@ inline bool place(const Image& img, int frame, float x, float y, float sx, float
                   Placement* p) {
   const int cw = img.cell_w, ch = img.cell_h;
   if (frame < 0 || frame >= img.cells || cw <= 0 || ch <= 0 ||
-      img.px.size() < size_t(img.cells) * size_t(cw) * size_t(ch))
+      img.px.size() / (uint64_t(cw) * uint64_t(ch)) < uint64_t(img.cells))
     return false;
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(sx) || !std::isfinite(sy) ||
       !(sx > 0) || !(sy > 0))

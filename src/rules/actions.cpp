@@ -1,4 +1,257 @@
-// Placeholder until the rules land.
 #include "rules/actions.h"
 
-void bind_actions() {}
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+#include "rules/events.h"
+#include "rules/needs.h"
+#include "rules/saturate.h"
+#include "ui/alert.h"
+#include "ui/message_feed.h"
+#include "ui/popup_menu.h"
+#include "world/furnishing.h"
+
+namespace {
+
+constexpr int kRowHungry = 3;
+constexpr int kPizzaPrice = 150;
+
+struct MenuEntry {
+  const char* label;
+  TCommand command;
+};
+
+void open_menu(const char* title, const MenuEntry (&rows)[3]) {
+  std::shared_ptr<TMenuItem> entries[3];
+  for (int i = 0; i < 3; ++i) {
+    entries[i] = std::make_shared<TMenuItem>();
+    entries[i]->label = rows[i].label;
+    entries[i]->command = rows[i].command;
+  }
+  active_menu = TPopMenu::Create(title, entries, 3);
+}
+
+// Sets the item's result text and posts it.
+void report(TItem* item, const std::string& text) {
+  item->clicklabel = text;
+  TMessage::add_message(item->clicklabel);
+}
+
+bool seated() {
+  return !standing && item_chair->active;
+}
+
+}  // namespace
+
+int click_workstation() {
+  if (!seated()) return 0;
+  // The computer stays on whatever is chosen, until "Power off".
+  item_workstation->active = 1;
+  open_menu("Do what?", {{"Get work done (3 hours)", get_work_done},
+                         {"Buy pizza (DKR 150,-)", buy_pizza},
+                         {"Power off", power_off}});
+  return 0;
+}
+
+int get_work_done() {
+  if (starvation == 100) {
+    TMessage::add_message("Too hungry to do anything");
+    set_panel_text(kRowHungry);
+    return 0;
+  }
+  work_hours(3);
+  return 0;
+}
+
+int buy_pizza() {
+  if (economy < kPizzaPrice) {
+    TAlert::show("I can't afford it");
+    return 0;
+  }
+  economy -= kPizzaPrice;
+  pass_hours(1);
+  ring_for_pizza();
+  return 0;
+}
+
+int power_off() {
+  item_workstation->active = 0;
+  report(item_workstation, "Turned off the fierce monster of a super computer");
+  return 0;
+}
+
+int click_narrator() {
+  // Unclamped here (the next hour clamps it); pinned only against endless clicks.
+  self_esteem = add_sat(self_esteem, -5);
+  item_narrator->active = !item_narrator->active;
+  TMessage::add_message(item_narrator->clicklabel);
+  return 0;
+}
+
+int click_chair() {
+  if (!standing && !item_chair->active) return 0;
+  if (item_chair->active) {
+    item_chair->clicklabel = "Had a stand up";
+    item_narrator->enabled = 1;
+    standing = 1;
+    item_chair->active = 0;
+  } else {
+    item_chair->clicklabel = item_workstation->active
+                                 ? "Sat down. Staring into the world inside my computer."
+                                 : "Sat down. Staring straight into the air.";
+    standing = 0;
+    item_narrator->enabled = 0;
+    item_chair->active = 1;
+  }
+  TMessage::add_message(item_chair->clicklabel);
+  return 0;
+}
+
+int click_bed() {
+  if (!standing && !item_bed->active) return 0;
+  if (!item_bed->active && fatigue <= 20) {
+    TMessage::add_message("I can sleep when I get old... or maybe in an hour or so...");
+    return 0;
+  }
+  if (!item_bed->active) {
+    item_bed->clicklabel = "zzzZZzZZZZZZZzzzzZZzzZzzZZzzzz";
+    item_narrator->enabled = 0;
+    item_bed->active = 1;
+    fall_asleep();
+    standing = 0;
+  } else {
+    item_bed->active = 0;
+    item_bed->clicklabel = "Rise and shine";
+    standing = 1;
+    item_narrator->enabled = 1;
+  }
+  TMessage::add_message(item_bed->clicklabel);
+  return 0;
+}
+
+int click_mom() {
+  item_mom->active = 1;
+  return 0;
+}
+
+int click_kettle() {
+  item_kettle->active = !item_kettle->active;
+  if (!item_kettle->active) return 0;
+  caffeine += 30;
+  if (caffeine >= 100) {
+    TAlert::show("Thou should not drinketh more coffee.");
+    caffeine = 100;
+    return 0;
+  }
+  fatigue -= 10;
+  if (fatigue < 0) fatigue = 0;
+  return 0;
+}
+
+int click_fridge() {
+  if (!standing) return 0;
+  open_menu("Eat what?", {{"Prepare an ambitious meal", prepare_meal},
+                          {"Have a chance with the milk (it may be too old)", try_milk},
+                          {"Leave", leave_fridge}});
+  return 0;
+}
+
+int prepare_meal() {
+  if (item_sofa->active) {
+    item_fridge->clicklabel = "'Hi mom. Cook me a meal.', I replied";
+    starvation = 0;
+    self_esteem = 0;
+  } else {
+    item_fridge->clicklabel = "I got interrupted and forgot to finish the meal";
+    static const char* const kStages[4] = {"I go shopping", "I do the dishes", "I study cooking",
+                                           "I prepare the meal"};
+    bool done = true;
+    for (const char* stage : kStages) {
+      TMessage::add_message(stage);
+      if (pass_hours(1) == 0) {
+        done = false;
+        break;
+      }
+    }
+    if (done) {
+      TMessage::add_message("I dine");
+      starvation = 0;
+      item_fridge->clicklabel = "...Done";
+    }
+  }
+  TMessage::add_message(item_fridge->clicklabel);
+  return 0;
+}
+
+int try_milk() {
+  // Never sour with 48 hours left, always with 1.
+  int r = plat::rand(2, 48);
+  if (r > hours_left) {
+    pass_hours(1);
+    item_fridge->clicklabel = "One hour in the bathroom due to sour milk";
+    self_esteem = add_sat(self_esteem, -15);  // clicks may already have sunk it
+    if (self_esteem < 0) self_esteem = 0;
+  } else {
+    item_fridge->clicklabel = "You have some lovely cereal";
+    starvation -= 50;
+    if (starvation < 0) starvation = 0;
+  }
+  TMessage::add_message(item_fridge->clicklabel);
+  return 0;
+}
+
+int leave_fridge() {
+  report(item_fridge, "You close the fridge and sigh");
+  return 0;
+}
+
+int click_cactus() {
+  if (item_cactus->active) {
+    item_cactus->clicklabel = "Alive and well.";
+  } else {
+    item_cactus->clicklabel = "Aw, hello there merry Jerry (self esteem increased)";
+    score = add_sat(score, self_esteem / 20);  // score has no bound in the rules
+    self_esteem += 40;
+    if (self_esteem > 100) self_esteem = 100;
+    item_cactus->active = 1;
+  }
+  TMessage::add_message(item_cactus->clicklabel);
+  return 0;
+}
+
+int click_sofa() {
+  TMessage::add_message(item_sofa->clicklabel);
+  return 0;
+}
+
+int click_tv() {
+  item_tv->active = !item_tv->active;
+  return 0;
+}
+
+int click_table() {
+  if (!item_table->active) return 0;
+  item_table->active = 0;
+  starvation -= 15;
+  if (starvation < 0) starvation = 0;
+  return 0;
+}
+
+void bind_actions() {
+  item_workstation->action = click_workstation;
+  item_narrator->clicklabel = "Your self esteem has decreased from the click";
+  item_narrator->action = click_narrator;
+  item_chair->action = click_chair;
+  item_bed->action = click_bed;
+  item_hall_me->action = click_narrator;
+  item_doorphone->action = click_doorphone;
+  item_mom->action = click_mom;
+  item_kettle->action = click_kettle;
+  item_fridge->action = click_fridge;
+  item_cactus->action = click_cactus;
+  item_sofa->action = click_sofa;
+  item_sofa->clicklabel = "Nobody there";
+  item_tv->action = click_tv;
+  item_table->action = click_table;
+}

@@ -1,19 +1,163 @@
-// Placeholder until the rules land.
 #include "rules/needs.h"
 
-int hours_left = 48, progress = 0, self_esteem = 0, fatigue = 0, caffeine = 0, starvation = 0,
-    economy = 0, score = 0, hiscore = 0, asleep = 0, hours_slept = 0, standing = 1;
-std::vector<std::string> panel_lines;
-const std::array<std::vector<std::string>, 7> panel_texts{};
+#include <cstdint>
 
-void reset_rules() {}
-void draw_starting_needs() {}
-int pass_hours(int) {
-  return 0;
+#include "platform/platform.h"
+#include "rules/ending.h"
+#include "rules/events.h"
+#include "rules/saturate.h"
+#include "ui/alert.h"
+#include "ui/message_feed.h"
+#include "world/furnishing.h"
+
+int hours_left = 48;
+int progress = 0;
+int self_esteem = 0;
+int fatigue = 0;
+int caffeine = 0;
+int starvation = 0;
+int economy = 0;
+int score = 0;
+int hiscore = 0;
+int asleep = 0;
+int hours_slept = 0;
+int standing = 1;
+std::vector<std::string> panel_lines;
+
+const std::array<std::vector<std::string>, kPanelRows> panel_texts = {{
+    {"MY APARTMENT", "This is my home. I'm the", "blue haired guy. I must make ",
+     "a game in 48 hours.", "Failure is not an option.", "", "(Use the mouse)"},
+    {"I FELL ASLEEP...", "Try clicking to awake me.", "As much as is needed..."},
+    {"FATIGUE", "WOW I'm tired.", "Can't focus anymore"},
+    {"HUNGRY", "Could go for somethind edible", "My stomach is distracting"},
+    {"SAD", "I are teh sad", "Lost my motivation"},
+    {"WE BEAT THE GAME :3", "Yay.", "Have some score and stuff."},
+    {"DEADLINE REACHED", "Game over"},
+}};
+
+namespace {
+
+constexpr int kStartHours = 48;
+constexpr int kFallAsleepAbove = 90;
+constexpr int kRowStart = 0, kRowAsleep = 1, kRowTired = 2, kRowHungry = 3, kRowWon = 5;
+
+// The hour steps after the interruptions: clock, visit, cactus, wear.
+void spend_hour() {
+  hours_left = add_sat(hours_left, -1);  // pinned only if called without end
+  check_deadline();
+  visit_hour();
+  if (hours_left % 5 == 0) item_cactus->active = 0;
+  caffeine -= 5;
+  self_esteem = add_sat(self_esteem, -10);  // the click's -5 is unclamped
+  starvation += 3;
+  if (caffeine < 0) caffeine = 0;
+  if (self_esteem < 0) self_esteem = 0;
+  if (starvation > 100) starvation = 100;
 }
-void work_hours(int) {}
-void fall_asleep() {}
+
+// Hours of one sleep step, by fatigue.
+int sleep_hours() {
+  if (fatigue > 80) return 8;
+  if (fatigue > 60) return 5;
+  if (fatigue > 40) return 3;
+  if (fatigue > 0) return 2;
+  return 1;
+}
+
+}  // namespace
+
+void reset_rules() {
+  hours_left = kStartHours;
+  progress = 0;
+  self_esteem = 0;
+  fatigue = 0;
+  caffeine = 0;
+  starvation = 0;
+  economy = 0;
+  score = 0;
+  hiscore = 0;
+  asleep = 0;
+  hours_slept = 0;
+  standing = 1;
+  panel_lines = panel_texts[kRowStart];
+  reset_events();
+  reset_ending();
+}
+
+void draw_starting_needs() {
+  self_esteem = 60 + 5 * plat::rand(0, 8);
+  fatigue = 5 * plat::rand(0, 8);
+  caffeine = 40 + 5 * plat::rand(0, 8);
+  starvation = 20 + 5 * plat::rand(0, 8);
+}
+
+int pass_hours(int n) {
+  for (int i = 0; i < n; ++i) {
+    if (!asleep) {
+      // Waking by alerts without sleeping lets this climb past 95.
+      fatigue = add_sat(fatigue, 5);
+      if (fatigue > kFallAsleepAbove) {
+        fall_asleep();
+        return i;
+      }
+    }
+    if (door_bell_hour()) return i;
+    // The updates take one hour of their own; the rest of the order is dropped.
+    if (updates_hour()) return i + pass_hours(1);
+    if (deadline_warning_hour()) return i;
+    spend_hour();
+  }
+  return n < 0 ? 0 : n;
+}
+
+void work_hours(int n) {
+  int h = pass_hours(n);
+  TMessage::add_message("Worked for " + std::to_string(h) + " hours.");
+  if (h > 0) {
+    // 800h - 2·fatigue·h - 2·starvation·h, factored so 64 bits always hold it.
+    int64_t t = int64_t(h) * (800 - 2 * int64_t(fatigue) - 2 * int64_t(starvation));
+    if (caffeine >= 70) t /= 2;
+    // Pinned: fatigue has no upper bound in the rules, score none at all.
+    progress = add_sat(progress, t / 100);
+    score = add_sat(score, int64_t(progress) * self_esteem);
+  }
+  if (fatigue >= 80) set_panel_text(kRowTired);
+  if (starvation >= 80) set_panel_text(kRowHungry);
+  if (progress >= 100 && hours_left >= 0) {
+    progress = 100;
+    set_panel_text(kRowWon);
+    finish_game();
+  }
+}
+
+void fall_asleep() {
+  // Raised before asleep is set, so this alert does not wake him.
+  if (!item_bed->active) TAlert::show("Yeah. Fell asleep doing that.");
+  set_panel_text(kRowAsleep);
+  hours_slept = 0;
+  asleep = 1;
+}
+
 int sleep_step() {
+  hours_slept = add_sat(hours_slept, pass_hours(sleep_hours()));  // pinned; never reached in play
+  if (fatigue <= 20) {
+    TMessage::add_message("I have slept For " + std::to_string(hours_slept) + " hours. WOah");
+    set_panel_text(kRowStart);
+    hours_slept = 0;
+    asleep = 0;
+  } else {
+    // The running total since he fell asleep, not this step's hours.
+    int per_hour = item_bed->active ? 8 : 6;
+    fatigue = add_sat(fatigue, -int64_t(per_hour) * hours_slept);
+    if (fatigue < 0) fatigue = 0;
+  }
   return 0;
 }
-void set_panel_text(int) {}
+
+void set_panel_text(int row) {
+  if (row < 0 || row >= kPanelRows) return;
+  // A lost run keeps "DEADLINE REACHED": the hours after it may still wake
+  // him, put him back to sleep or end a work order. Only a win replaces it.
+  if (deadline_reached && !game_won && row != kRowWon) return;
+  panel_lines = panel_texts[row];
+}

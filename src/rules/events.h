@@ -1,0 +1,25 @@
+// The door bell and its visitors, forced updates, the deadline warning.
+#pragma once
+
+extern int doorbell_ringing;
+extern int bell_hour;
+extern int visitor;
+extern int visit_hours_left;
+extern int updates_count;
+extern int deadline_warned;
+
+enum Visitor { kVisitorMom = 0, kVisitorPrank = 1, kVisitorMoney = 2, kVisitorPizza = 3 };
+
+void reset_events();
+
+// The checks of one hour, in the order the clock makes them. Each returns
+// true when it cut the hour short.
+bool door_bell_hour();  // one draw in 0..15; rings on 0 (then the visitor draw)
+bool updates_hour();    // one draw in 0..17 while the computer is on
+bool deadline_warning_hour();
+// The end of an hour for Mom's visit.
+void visit_hour();
+
+// The courier rings after a bought pizza.
+void ring_for_pizza();
+int click_doorphone();

@@ -1,0 +1,111 @@
+// A fresh game without pictures and a scripted chance source for the rules.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "rules/actions.h"
+#include "rules/ending.h"
+#include "rules/events.h"
+#include "rules/needs.h"
+#include "ui/alert.h"
+#include "ui/message_feed.h"
+#include "ui/popup_menu.h"
+#include "world/furnishing.h"
+#include "world/plan.h"
+
+// One expected draw: the range the rules must ask for and the value to give.
+struct Draw {
+  int lo, hi, value;
+};
+
+inline Draw quiet() {  // the bell stays silent
+  return {0, 15, 1};
+}
+inline Draw bell() {
+  return {0, 15, 0};
+}
+inline Draw visitor_draw(int v) {
+  return {0, 2, v};
+}
+inline Draw no_updates() {
+  return {0, 17, 1};
+}
+inline Draw updates() {
+  return {0, 17, 0};
+}
+
+class RulesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::init(std::make_unique<plat::HeadlessBackend>());
+    plat::set_chance_override([this](int lo, int hi) { return next_draw(lo, hi); });
+    fresh_game();
+  }
+
+  // A new run; table tests call it for each case.
+  static void fresh_game() {
+    build_plan();
+    make_items({});
+    reset_messages();
+    reset_alert();
+    reset_menu();
+    reset_rules();
+    bind_actions();
+    // Known needs instead of random ones: far from every threshold.
+    self_esteem = 80;
+    fatigue = 0;
+    caffeine = 50;
+    starvation = 20;
+  }
+
+  void TearDown() override {
+    EXPECT_TRUE(script.empty()) << script.size() << " scripted draws left unused";
+    plat::shutdown();
+  }
+
+  int next_draw(int lo, int hi) {
+    if (script.empty()) {
+      ADD_FAILURE() << "unscripted draw in " << lo << ".." << hi;
+      return hi;  // the least eventful answer for every draw of the game
+    }
+    Draw d = script.front();
+    script.pop_front();
+    EXPECT_EQ(d.lo, lo);
+    EXPECT_EQ(d.hi, hi);
+    EXPECT_TRUE(d.value >= lo && d.value <= hi) << "scripted " << d.value << " outside range";
+    return d.value;
+  }
+
+  void expect(Draw d, int times = 1) {
+    for (int i = 0; i < times; ++i) script.push_back(d);
+  }
+  // n uneventful hours with the computer off.
+  void quiet_hours(int n) { expect(quiet(), n); }
+
+  // The feed, oldest line first.
+  static std::vector<std::string> feed() {
+    std::vector<std::string> lines;
+    for (int i = message_count - 1; i >= 0; --i) lines.push_back(messages[i].message);
+    return lines;
+  }
+  static std::string last_message() { return message_count ? messages[0].message : ""; }
+
+  // Runs entry `row` of the open menu as a click does: its command, then
+  // the menu closes.
+  static void run_menu_entry(int row) {
+    ASSERT_TRUE(active_menu);
+    auto it = active_menu->list.begin();
+    std::advance(it, row);
+    auto menu = active_menu;
+    (*it)->command();
+    active_menu.reset();
+  }
+
+  std::deque<Draw> script;
+};

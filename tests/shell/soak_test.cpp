@@ -87,8 +87,7 @@ void check_invariants() {
   ASSERT_LE(message_count, 19);
   ASSERT_NE(current_room, nullptr);
   ASSERT_NE(current_room, room_bathroom);
-  ASSERT_GE(fatigue, 0);
-  ASSERT_LE(fatigue, 95);
+  ASSERT_GE(fatigue, 0);  // may pass 95: an alert can wake him before he sleeps it off
   ASSERT_GE(caffeine, 0);
   ASSERT_LE(caffeine, 100);
   ASSERT_GE(starvation, 0);

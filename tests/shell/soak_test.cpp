@@ -30,15 +30,20 @@ class Driver {
   // does something (an item of the current room, a menu row, a room), so
   // runs actually reach their end.
   void script(plat::HeadlessBackend& hb) {
-    int r = roll(100);
-    if (r < 30) {
+    // An aimed click rests the pointer for a frame first: the item probe
+    // uses the previous frame's pointer.
+    if (pending_click_) {
+      pending_click_ = false;
+      hb.press(plat::kMouseLeft);
+    } else if (roll(100) < 75) {
       int x, y;
       aim(&x, &y);
       hb.move_mouse(x, y);
-    } else if (r < 50) {
-      hb.move_mouse(roll(760) - 60, roll(600) - 60);
+      pending_click_ = true;
+    } else {
+      if (roll(2)) hb.move_mouse(roll(760) - 60, roll(600) - 60);
+      if (roll(4) == 0) hb.press(plat::kMouseLeft);
     }
-    if (roll(4) == 0) hb.press(plat::kMouseLeft);
     if (roll(40) == 0) hb.button(plat::kMouseRight, !plat::input().mouse_down(plat::kMouseRight));
     if (roll(60) == 0) hb.turn_wheel(roll(2) ? 1 : -1);
     if (roll(80) == 0) {
@@ -47,7 +52,7 @@ class Driver {
       hb.key(keys[roll(4)]);
     }
     // Keep the view near home so aimed clicks still land.
-    if (roll(500) == 0) {
+    if (roll(200) == 0) {
       view_x = 195;
       view_y = 165;
       zoom = 1.4f;
@@ -66,7 +71,7 @@ class Driver {
     std::vector<TItem*> here;
     for (TItem* it : items)
       if (it && it->enabled && it->room == current_room) here.push_back(it);
-    if (!here.empty() && roll(3) != 0) {
+    if (!here.empty() && roll(4) != 0) {
       TItem* it = here[size_t(roll(int(here.size())))];
       float cx = it->x + float(it->gfx ? it->gfx->cell_w : 0) / 4;
       float cy = it->y + float(it->gfx ? it->gfx->cell_h : 0) / 4;
@@ -80,6 +85,7 @@ class Driver {
   }
 
   std::mt19937 rng_;
+  bool pending_click_ = false;
 };
 
 void check_invariants() {

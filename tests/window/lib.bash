@@ -27,6 +27,10 @@ wt_log() { echo "window test: $*" >&2; }
 
 wt_fail() {
   wt_log "FAIL: $*"
+  if [[ -n $WT_XVFB_PID ]] && ! kill -0 "$WT_XVFB_PID" 2>/dev/null; then
+    wt_log "Xvfb ($DISPLAY) is gone; its log:"
+    sed 's/^/  /' "$WT_TMP/xvfb.log" >&2
+  fi
   if [[ -n $WT_PID && -s $WT_TMP/err ]]; then
     wt_log "stderr of the program:"
     sed 's/^/  /' "$WT_TMP/err" >&2
@@ -92,13 +96,17 @@ wt_check_no_display() {
 wt_start_display() {
   wt_need Xvfb xdotool "$WT_XSHOT"
   : >"$WT_TMP/displayfd"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WT_TMP/displayfd" \
+  # -noreset: by default the server resets when its last client leaves,
+  # and refuses the next program while it does.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WT_TMP/displayfd" \
     >"$WT_TMP/xvfb.log" 2>&1 &
   WT_XVFB_PID=$!
   wt_poll "$WT_DEADLINE" grep -q '[0-9]' "$WT_TMP/displayfd" ||
     { cat "$WT_TMP/xvfb.log" >&2; wt_fail "Xvfb did not start"; }
   export DISPLAY=":$(tr -dc 0-9 <"$WT_TMP/displayfd")"
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+  wt_poll "$WT_DEADLINE" xdotool getdisplaygeometry >/dev/null 2>&1 ||
+    { cat "$WT_TMP/xvfb.log" >&2; wt_fail "Xvfb on $DISPLAY does not answer"; }
 }
 
 # ---------------------------------------------------------------- program

@@ -39,9 +39,12 @@ wt_fail() {
 }
 
 wt_cleanup() {
-  local pid
+  local pid running
+  # Only our own jobs still running: an id that ended may belong to another
+  # process by now.
+  running=" $(jobs -pr | tr '\n' ' ') "
   for pid in $WT_PIDS $WT_XVFB_PID; do
-    if kill -0 "$pid" 2>/dev/null; then
+    if [[ $running == *" $pid "* ]]; then
       kill "$pid" 2>/dev/null || true
       wt_wait_gone "$pid" 3 || kill -KILL "$pid" 2>/dev/null || true
     fi

@@ -8,9 +8,11 @@
 # otherwise it prints the one command to run and stops.
 set -euo pipefail
 
-run_packages=(cmake ninja-build g++ make libsdl2-dev)
-test_packages=("${run_packages[@]}" clang libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool libx11-dev zlib1g-dev)
+# The default preset configures the tests too, so building to play needs
+# GoogleTest and the window-test helper's libraries as well.
+run_packages=(cmake ninja-build g++ make libsdl2-dev libgtest-dev libgmock-dev libx11-dev
+  zlib1g-dev)
+test_packages=("${run_packages[@]}" clang libbenchmark-dev xvfb xdotool)
 format_packages=(clang-format)
 
 say() { echo "deps: $*" >&2; }

@@ -180,17 +180,32 @@ class SdlBackend : public Backend {
 
   // Wakes as the tick count reaches its start plus `ms`: the pacer's slots
   // are whole ticks, and an oversleep would shift every later frame. The
-  // coarse part sleeps to a millisecond short, then short naps find the
-  // boundary without spinning a core.
+  // coarse part sleeps to a millisecond short. The tick count steps at a
+  // fixed point of each millisecond of the high-resolution counter (both
+  // read the same clock), so once that point is learnt the last
+  // millisecond is a single nap instead of a row of short ones.
   void sleep(uint32_t ms) override {
     const uint32_t target = SDL_GetTicks() + ms;
+    bool predicted = false;
     for (;;) {
+      // Counter first: a step seen as not yet taken is then after `before`.
+      const int64_t before = now_ns();
       int32_t left = int32_t(target - SDL_GetTicks());
       if (left <= 0) return;
-      if (left >= 2)
+      if (left >= 2) {
         SDL_Delay(uint32_t(left - 1));
-      else
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        continue;
+      }
+      if (predicted) step_ = -1;  // the nap ended short of the step: learn afresh
+      int64_t nap = kShortNap;
+      if (step_ >= 0) nap = ((step_ - before) % kMs + kMs) % kMs;
+      predicted = step_ >= 0;
+      std::this_thread::sleep_for(std::chrono::nanoseconds(nap));
+      if (int32_t(target - SDL_GetTicks()) > 0) continue;
+      // Read after the tick count, so this is never before the step.
+      const int64_t after = now_ns();
+      if (after - before <= 3 * kShortNap) learn_step(after % kMs);
+      return;
     }
   }
 
@@ -206,6 +221,24 @@ class SdlBackend : public Backend {
   bool captured_ = false;
   int held_ = 0;  // bit b set while button b is down
   std::vector<uint32_t> kept_;
+  int64_t step_ = -1;  // ns into each millisecond where the tick count steps
+
+  static constexpr int64_t kMs = 1000000;
+  static constexpr int64_t kShortNap = 100000;
+
+  static int64_t now_ns() {
+    static const uint64_t freq = SDL_GetPerformanceFrequency();
+    uint64_t c = SDL_GetPerformanceCounter();
+    return int64_t(c / freq * 1000000000 + c % freq * 1000000000 / freq);
+  }
+
+  // Keeps the earliest observation: every one lies at or after the step.
+  void learn_step(int64_t seen) {
+    int64_t d = seen - step_;
+    if (d >= kMs / 2) d -= kMs;
+    if (d < -kMs / 2) d += kMs;
+    if (step_ < 0 || d < 0) step_ = seen;
+  }
 };
 
 }  // namespace

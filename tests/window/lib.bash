@@ -17,7 +17,9 @@ WT_XSHOT=$WT_BUILD/xshot
 WT_TMP=$(mktemp -d "${TMPDIR:-/tmp}/crunchtime-window.XXXXXX")
 WT_XVFB_PID=""
 WT_PID=""
+WT_PIDS=""      # every program launched, for the clean-up
 WT_WIN=""
+WT_OTHER_WINS="" # windows wt_find_window passes over (another program's)
 WT_STATUS=""
 WT_X=0 WT_Y=0 WT_W=0 WT_H=0
 
@@ -25,6 +27,10 @@ wt_log() { echo "window test: $*" >&2; }
 
 wt_fail() {
   wt_log "FAIL: $*"
+  if [[ -n $WT_XVFB_PID ]] && ! kill -0 "$WT_XVFB_PID" 2>/dev/null; then
+    wt_log "Xvfb ($DISPLAY) is gone; its log:"
+    sed 's/^/  /' "$WT_TMP/xvfb.log" >&2
+  fi
   if [[ -n $WT_PID && -s $WT_TMP/err ]]; then
     wt_log "stderr of the program:"
     sed 's/^/  /' "$WT_TMP/err" >&2
@@ -33,9 +39,12 @@ wt_fail() {
 }
 
 wt_cleanup() {
-  local pid
-  for pid in $WT_PID $WT_XVFB_PID; do
-    if kill -0 "$pid" 2>/dev/null; then
+  local pid running
+  # Only our own jobs still running: an id that ended may belong to another
+  # process by now.
+  running=" $(jobs -pr | tr '\n' ' ') "
+  for pid in $WT_PIDS $WT_XVFB_PID; do
+    if [[ $running == *" $pid "* ]]; then
       kill "$pid" 2>/dev/null || true
       wt_wait_gone "$pid" 3 || kill -KILL "$pid" 2>/dev/null || true
     fi
@@ -70,16 +79,37 @@ wt_wait_gone() { wt_poll "$2" wt_dead "$1"; }
 
 # ---------------------------------------------------------------- display
 
+# wt_check_no_display PROGRAM: with no display at all the program must end
+# with a non-zero status and one line on stderr saying it cannot open the
+# window, not crash and not run on some invisible fallback. Run it before
+# wt_start_display (or it is tested without DISPLAY anyway).
+wt_check_no_display() {
+  local status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$@" \
+    >/dev/null 2>"$WT_TMP/nodisplay" || status=$?
+  ((status != 0 && status != 124 && status < 128)) ||
+    wt_fail "without a display $1 ended with status $status"
+  if [[ $(wc -l <"$WT_TMP/nodisplay") != 1 ]] ||
+    ! grep -q 'cannot open the window' "$WT_TMP/nodisplay"; then
+    sed 's/^/  /' "$WT_TMP/nodisplay" >&2
+    wt_fail "without a display $1 did not say so in one line"
+  fi
+}
+
 wt_start_display() {
   wt_need Xvfb xdotool "$WT_XSHOT"
   : >"$WT_TMP/displayfd"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WT_TMP/displayfd" \
+  # -noreset: by default the server resets when its last client leaves,
+  # and refuses the next program while it does.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WT_TMP/displayfd" \
     >"$WT_TMP/xvfb.log" 2>&1 &
   WT_XVFB_PID=$!
   wt_poll "$WT_DEADLINE" grep -q '[0-9]' "$WT_TMP/displayfd" ||
     { cat "$WT_TMP/xvfb.log" >&2; wt_fail "Xvfb did not start"; }
   export DISPLAY=":$(tr -dc 0-9 <"$WT_TMP/displayfd")"
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+  wt_poll "$WT_DEADLINE" xdotool getdisplaygeometry >/dev/null 2>&1 ||
+    { cat "$WT_TMP/xvfb.log" >&2; wt_fail "Xvfb on $DISPLAY does not answer"; }
 }
 
 # ---------------------------------------------------------------- program
@@ -91,12 +121,17 @@ wt_launch() {
   WT_WIN=""
   "$@" >"$WT_TMP/out" 2>"$WT_TMP/err" &
   WT_PID=$!
+  WT_PIDS="$WT_PIDS $WT_PID"
 }
 
 wt_window_found() {
   wt_alive "$WT_PID" || return 0  # stop polling: the program is gone
-  WT_WIN=$(xdotool search --onlyvisible --name '^Halvorin Application$' 2>/dev/null | head -n1)
-  [[ -n $WT_WIN ]]
+  local w
+  WT_WIN=""
+  for w in $(xdotool search --onlyvisible --name '^Halvorin Application$' 2>/dev/null || true); do
+    [[ " $WT_OTHER_WINS " == *" $w "* ]] || { WT_WIN=$w; return 0; }
+  done
+  return 1
 }
 
 # Waits for the program's window and reads its geometry.
@@ -168,10 +203,11 @@ wt_wheel() {
   return 0
 }
 
-# wt_key KEYSYM...: keys go to the window under the pointer (bare Xvfb has
-# no window manager to give focus), so the pointer is parked inside first.
+# wt_key KEYSYM...: bare Xvfb has no window manager to give the focus, so
+# the window is given it here and the pointer parked inside.
 wt_key() {
   wt_move 1 1
+  xdotool windowfocus "$WT_WIN"
   xdotool key "$@"
 }
 

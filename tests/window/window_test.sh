@@ -9,13 +9,7 @@ presenter=$WT_BUILD/bare_presenter
 [[ -x $presenter ]] || wt_fail "$presenter is missing"
 
 # No display: one clear line on stderr and a non-zero status, no crash.
-status=0
-env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$presenter" \
-  >/dev/null 2>"$WT_TMP/nodisplay" || status=$?
-((status != 0 && status != 124 && status < 128)) ||
-  wt_fail "without a display the status was $status"
-[[ $(wc -l <"$WT_TMP/nodisplay") == 1 ]] && grep -q 'cannot open the window' "$WT_TMP/nodisplay" ||
-  { cat "$WT_TMP/nodisplay" >&2; wt_fail "without a display stderr is not one clear line"; }
+wt_check_no_display "$presenter"
 
 wt_start_display
 
@@ -68,6 +62,24 @@ wt_screenshot "$WT_TMP/shot.png"
 
 wt_key Escape
 wt_expect_exit0 "after Escape"
+
+# An unchanged frame is not sent again, yet the window shows it again after
+# another window covered it: the backend repaints when the system asks.
+wt_launch "$presenter" --still
+wt_find_window
+wt_wait_pixel 320 100 "20 40 90"
+first_pid=$WT_PID first_win=$WT_WIN
+WT_OTHER_WINS=$first_win
+wt_launch "$presenter"
+wt_find_window  # the same place, on top
+wt_click 320 100
+wt_wait_pixel 320 100 "200 60 30"
+wt_key Escape
+wt_expect_exit0 "after Escape in the covering window"
+WT_PID=$first_pid WT_WIN=$first_win WT_OTHER_WINS=""
+wt_wait_pixel 320 100 "20 40 90"
+wt_key Escape
+wt_expect_exit0 "after Escape in the uncovered window"
 
 # The close box raises a close request, which the program answers by ending.
 wt_launch "$presenter"

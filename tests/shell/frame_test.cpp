@@ -15,8 +15,12 @@
 namespace {
 
 // Window pixel of a world point under the starting view.
-int sx(float wx) { return int((wx + 195) * 1.4f); }
-int sy(float wy) { return int((wy + 165) * 1.4f); }
+int sx(float wx) {
+  return int((wx + 195) * 1.4f);
+}
+int sy(float wy) {
+  return int((wy + 165) * 1.4f);
+}
 
 // Floor spots with no furniture on them.
 const int kStudyX = sx(0), kStudyY = sy(-100);

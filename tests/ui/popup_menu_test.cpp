@@ -7,9 +7,15 @@
 namespace {
 
 int g_chosen = -1;
-int choose0() { return g_chosen = 0, 0; }
-int choose1() { return g_chosen = 1, 0; }
-int choose2() { return g_chosen = 2, 0; }
+int choose0() {
+  return g_chosen = 0, 0;
+}
+int choose1() {
+  return g_chosen = 1, 0;
+}
+int choose2() {
+  return g_chosen = 2, 0;
+}
 
 std::shared_ptr<TPopMenu> three_entries() {
   std::shared_ptr<TMenuItem> e[3];
@@ -28,10 +34,10 @@ TEST_F(Menu, AClickRunsTheRowUnderThePointerAndClosesTheMenu) {
   struct Case {
     int x, y, chosen;
   } cases[] = {
-      {100, 130, 1},                                     // y 130 is row 1, not row 0
-      {50, 80, 0},    {289, 129, 0}, {100, 229, 2},      // row edges
-      {100, 77, -1},  {100, 60, -1}, {30, 100, -1},      // the gap, the title bar, left
-      {290, 100, -1}, {49, 100, -1}, {100, 230, -1},     // right, left, below the last row
+      {100, 130, 1},                                  // y 130 is row 1, not row 0
+      {50, 80, 0},    {289, 129, 0}, {100, 229, 2},   // row edges
+      {100, 77, -1},  {100, 60, -1}, {30, 100, -1},   // the gap, the title bar, left
+      {290, 100, -1}, {49, 100, -1}, {100, 230, -1},  // right, left, below the last row
   };
   for (const Case& c : cases) {
     g_chosen = -1;

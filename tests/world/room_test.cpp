@@ -7,9 +7,9 @@ TEST(PointInPolygon, SquareEdgesFollowTheStrictTests) {
   struct Case {
     int x, y, inside;
   } cases[] = {
-      {5, 5, 1},  {0, 5, 1},   {5, 0, 1},  // left and upper edges count
+      {5, 5, 1},  {0, 5, 1},  {5, 0, 1},    // left and upper edges count
       {10, 5, 0}, {5, 10, 0}, {10, 10, 0},  // right and lower edges do not
-      {-1, 5, 0}, {5, -1, 0},  {11, 11, 0},
+      {-1, 5, 0}, {5, -1, 0}, {11, 11, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(point_in_polygon(square, c.x, c.y), c.inside) << c.x << "," << c.y;

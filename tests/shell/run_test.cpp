@@ -1,0 +1,237 @@
+// Whole runs played through clicks on the real frame code, with the chance
+// source scripted: a scripted player looks at the state a player would see
+// and clicks what a player would click.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "game_fixture.h"
+#include "rules/ending.h"
+#include "rules/events.h"
+#include "rules/needs.h"
+#include "shell/view.h"
+#include "ui/alert.h"
+#include "ui/message_feed.h"
+#include "ui/popup_menu.h"
+#include "world/furnishing.h"
+#include "world/plan.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class Run : public GameTest {
+ protected:
+  void SetUp() override {
+    // Each run plays in its own working folder with a copy of gfx/.
+    home_ = fs::current_path();
+    dir_ = fs::temp_directory_path() / ("crunchtime-run-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::copy(home_ / "gfx", dir_ / "gfx");
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    GameTest::TearDown();
+    fs::current_path(home_);
+    fs::remove_all(dir_);
+  }
+
+  // Starts the game with the four starting needs drawn as given and every
+  // later draw answered by `later` (queued answers per range first).
+  void start(int esteem_r, int fatigue_r, int caffeine_r, int starvation_r) {
+    auto b = std::make_unique<plat::HeadlessBackend>();
+    b->set_ticks(start_ticks_);
+    hb_ = b.get();
+    plat::init(std::move(b));
+    auto starts = std::make_shared<std::deque<int>>(
+        std::deque<int>{esteem_r, fatigue_r, caffeine_r, starvation_r});
+    auto queued = queued_;
+    plat::set_chance_override([starts, queued](int lo, int hi) {
+      if (!starts->empty()) {
+        int v = starts->front();
+        starts->pop_front();
+        return v;
+      }
+      auto& q = (*queued)[{lo, hi}];
+      if (!q.empty()) {
+        int v = q.front();
+        q.pop_front();
+        return v;
+      }
+      return hi > lo ? lo + 1 : lo;  // no bell, no updates, fresh milk
+    });
+    std::string error;
+    ASSERT_TRUE(start_up(&error)) << error;
+  }
+  void queue(int lo, int hi, int value) { (*queued_)[{lo, hi}].push_back(value); }
+
+  // A window pixel where only this item of its room draws, found by
+  // drawing each item alone the way the hit test places it.
+  void aim(TItem* target, int* x, int* y) {
+    plat::Canvas c;
+    auto coverage = [&](TItem* it) {
+      c.set_clear_color(1, 2, 3);
+      c.cls();
+      float s = 0.5f * zoom;
+      c.set_scale(s, s);
+      c.image(*it->gfx, float(plat::trunc_to_int((view_x + it->x) * zoom)),
+              float(plat::trunc_to_int((view_y + it->y) * zoom)), 0);
+      std::vector<bool> on(640 * 480);
+      for (int i = 0; i < 640 * 480; ++i) on[size_t(i)] = c.pixels()[i] != 0x010203u;
+      return on;
+    };
+    std::vector<bool> mine = coverage(target);
+    std::vector<std::vector<bool>> others;
+    for (TItem* it : items)
+      if (it != target && it->enabled && it->room == target->room) others.push_back(coverage(it));
+    for (int yy = 0; yy < 480; ++yy)
+      for (int xx = 0; xx < 400; ++xx) {
+        size_t i = size_t(yy * 640 + xx);
+        bool alone = mine[i];
+        for (const auto& o : others) alone = alone && !o[i];
+        if (alone) {
+          *x = xx;
+          *y = yy;
+          return;
+        }
+      }
+    FAIL() << "no free pixel of " << target->label;
+  }
+  void click_item(TItem* it) {
+    int x = 0, y = 0;
+    aim(it, &x, &y);
+    ASSERT_TRUE(click(x, y));
+  }
+  void go_to(TRoom* room, int x, int y) {
+    if (current_room != room) ASSERT_TRUE(click(x, y));
+    ASSERT_EQ(current_room, room);
+  }
+
+  // One decision of the scripted player; false when the loop ended.
+  bool play_one(bool work) {
+    if (alert_shown) return click(500, 200);
+    if (active_menu) {
+      return click(100, 100);  // "Get work done" or "Prepare an ambitious meal"
+    }
+    if (game_won || deadline_reached) return click(500, 200);
+    const bool seated = item_chair->active != 0;
+    if (asleep) {
+      click_item(seated || current_room == room_study ? item_chair : item_fridge);
+      return true;
+    }
+    if (item_bed->active) {
+      click_item(item_bed);
+      return true;
+    }
+    if (!work || starvation >= 70) {
+      if (seated) {
+        click_item(item_chair);
+        return true;
+      }
+      go_to(room_kitchen, sx(-100), sy(50));
+      click_item(item_fridge);
+      return true;
+    }
+    if (!seated) {
+      go_to(room_study, sx(0), sy(-100));
+      click_item(item_chair);
+      return true;
+    }
+    click_item(item_workstation);
+    return true;
+  }
+
+  static int sx(float wx) { return int((wx + 195) * 1.4f); }
+  static int sy(float wy) { return int((wy + 165) * 1.4f); }
+
+  fs::path home_, dir_;
+  std::shared_ptr<std::map<std::pair<int, int>, std::deque<int>>> queued_ =
+      std::make_shared<std::map<std::pair<int, int>, std::deque<int>>>();
+};
+
+TEST_F(Run, AWonRunShowsTheScoreKeepsItInTheFileAndEndsOnAClick) {
+  std::ofstream("highscore.txt", std::ios::binary) << "5\r\n";
+  start(8, 0, 0, 0);
+  EXPECT_EQ(hiscore, 5);
+  int guard = 0;
+  while (!game_won && ++guard < 2000) ASSERT_TRUE(play_one(true));
+  ASSERT_TRUE(game_won);
+  EXPECT_EQ(progress, 100);
+  ASSERT_EQ(alert_shown, 1);
+  EXPECT_EQ(alert_text, "SCORE: " + std::to_string(score));
+  EXPECT_EQ(hiscore, score);
+  EXPECT_EQ(read_file("highscore.txt"), std::to_string(score) + "\r\n");
+  EXPECT_EQ(panel_lines.front(), "WE BEAT THE GAME :3");
+
+  step();
+  ASSERT_TRUE(click(300, 300));  // closes the score alert
+  EXPECT_EQ(alert_shown, 0);
+  step();
+  EXPECT_EQ(end_screen, 1);
+  EXPECT_EQ(pixel(5, 5), rgb(255, 255, 0));
+  move(100, 100);
+  step();
+  hb_->press(plat::kMouseLeft);
+  EXPECT_FALSE(step());
+}
+
+TEST_F(Run, ALostRunShowsGameOverAndLeavesTheFileAlone) {
+  std::ofstream("highscore.txt", std::ios::binary) << "99999\r\n";
+  start(0, 0, 0, 0);
+  int guard = 0;
+  while (!deadline_reached && ++guard < 4000) ASSERT_TRUE(play_one(false));
+  ASSERT_TRUE(deadline_reached);
+  EXPECT_EQ(game_won, 0);
+  EXPECT_LE(hours_left, 0);
+  // "Game over" may be replaced by a later alert of the same action (he
+  // can still fall asleep in the hours after the deadline).
+  ASSERT_EQ(alert_shown, 1);
+  EXPECT_EQ(panel_lines, (std::vector<std::string>{"DEADLINE REACHED", "Game over"}));
+  step();
+  ASSERT_TRUE(click(300, 300));
+  ASSERT_TRUE(step());
+  EXPECT_EQ(end_screen, 1);
+  EXPECT_EQ(panel_lines.front(), "DEADLINE REACHED");
+  hb_->press(plat::kMouseLeft);
+  EXPECT_FALSE(step());
+  EXPECT_EQ(read_file("highscore.txt"), "99999\r\n");
+}
+
+TEST_F(Run, ABellHeardAsleepIsAnsweredAfterWaking) {
+  start(0, 6, 0, 0);  // fatigue 30: tired enough for bed
+  click_item(item_bed);
+  ASSERT_EQ(asleep, 1);
+  EXPECT_EQ(standing, 0);
+  queue(0, 15, 0);             // the first sleep hour rings the bell...
+  queue(0, 2, kVisitorMoney);  // ...and someone won money
+  click_item(item_bed);        // a sleep step
+  ASSERT_EQ(alert_shown, 1);
+  EXPECT_EQ(alert_text, "Door bell is ringing");
+  EXPECT_EQ(asleep, 0);
+  const int hours = hours_left;
+  ASSERT_GE(message_count, 1);
+  EXPECT_EQ(messages[0].message, "Woke up after 0 hours of sleep");
+
+  ASSERT_TRUE(click(500, 200));  // dismiss
+  click_item(item_bed);          // get up
+  EXPECT_EQ(messages[0].message, "Rise and shine");
+  go_to(room_hall, sx(60), sy(20));
+  click_item(item_doorphone);
+  EXPECT_EQ(messages[0].message, "You won money");
+  EXPECT_EQ(economy, 200);
+  EXPECT_EQ(hours_left, hours);  // none of that cost time
+}
+
+}  // namespace

@@ -115,7 +115,9 @@ class Run : public GameTest {
     ASSERT_TRUE(click(x, y));
   }
   void go_to(TRoom* room, int x, int y) {
-    if (current_room != room) ASSERT_TRUE(click(x, y));
+    if (current_room != room) {
+      ASSERT_TRUE(click(x, y));
+    }
     ASSERT_EQ(current_room, room);
   }
 

@@ -46,7 +46,8 @@ build-fuzz:
 	cmake --build --preset fuzz -j$(JOBS)
 
 run: deps-run
-	@$(MAKE) --no-print-directory build-default
+	cmake --preset default
+	cmake --build --preset default -j$(JOBS) --target crunchtime
 	cd "$(CURDIR)" && build/default/crunchtime
 
 test: deps-test

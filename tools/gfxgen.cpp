@@ -1,6 +1,5 @@
 // gfxgen: draws the game's pictures and writes them as BMP files.
-//   gfxgen DIR              the fifteen pictures into DIR
-//   gfxgen DIR PREVIEW_DIR  the same, plus preview sheets into PREVIEW_DIR
+//   gfxgen DIR   the fifteen pictures into DIR
 // Every strip is two cells side by side: cell 0 is the item at rest, cell 1
 // its other state. Output depends on nothing but this code.
 #include <cstdio>
@@ -619,8 +618,8 @@ const Picture kPictures[] = {
 }  // namespace gfx
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: %s OUT_DIR [PREVIEW_DIR]\n", argv[0]);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s OUT_DIR\n", argv[0]);
     return 2;
   }
   std::vector<gfx::Strip> strips;
@@ -639,6 +638,5 @@ int main(int argc, char** argv) {
       failed = 1;
     }
   }
-  if (argc == 3) gfx::write_previews(strips, argv[2]);
   return failed;
 }

@@ -109,7 +109,4 @@ struct Strip {
 std::vector<uint8_t> encode_bmp(const plat::Canvas& c);
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes);
 
-// Preview sheets for looking at the pictures as the game shows them.
-void write_previews(const std::vector<Strip>& strips, const std::string& dir);
-
 }  // namespace gfx

@@ -30,15 +30,14 @@ panel='r == 0 && g == 255 && b == 155'
 # label_at X Y: the label of a pointer at (X, Y) is shown.
 label_at() {
   local n
-  n=$(awk -v x0="$(($1 - 1))" -v y0="$(($2 - 21))" '
-    NR > y0 + 18 { exit }
-    NR > y0 {
-      for (x = x0 + 1; x < x0 + 64; x++) {
+  n=$(wt_rows "$(($2 - 21))" 18 | awk -v x0="$1" '
+    {
+      for (x = x0; x < x0 + 63; x++) {
         i = 3 * x + 2
         if ($i == 255 && $(i + 1) == 255 && $(i + 2) == 255 && $(i - 3) == 0 && $(i - 2) == 0 && $(i - 1) == 0) n++
       }
     }
-    END { print n + 0 }' "$WT_TMP/frame.txt")
+    END { print n + 0 }')
   ((n >= 6))
 }
 

@@ -211,11 +211,10 @@ wt_screenshot() {
 # between two reads; a grab reads the client area in one request, so every
 # test on it sees one presented frame.
 
-# wt_grab: reads the client area into $WT_TMP/frame.txt, one line per row:
-# a filter byte, then R G B of each pixel in decimal.
+# wt_grab: reads the client area into $WT_TMP/frame.rgb: rows of a filter
+# byte followed by R G B bytes of each pixel.
 wt_grab() {
   local png=$WT_TMP/frame.png raw=$WT_TMP/frame.rgb len
-  local row=$((WT_W * 3 + 1))
   "$WT_XSHOT" png "$WT_WIN" "$png" 2>/dev/null || return 1
   # xshot writes the rows unfiltered in a single IDAT chunk right after IHDR.
   [[ $(od -An -c -j37 -N4 "$png" | tr -d ' ') == IDAT ]] || return 1
@@ -226,23 +225,30 @@ wt_grab() {
   {
     printf '\037\213\010\000\000\000\000\000\000\377'
     tail -c +44 "$png" | head -c "$((len - 2))"
-  } | gzip -dc >"$raw" 2>/dev/null || true
-  [[ $(stat -c %s "$raw") == $((WT_H * row)) ]] || return 1
-  od -An -v -tu1 -w"$row" "$raw" >"$WT_TMP/frame.txt"
+  } | gzip -dc >"$raw.part" 2>/dev/null || true
+  [[ $(stat -c %s "$raw.part") == $((WT_H * (WT_W * 3 + 1))) ]] || return 1
+  mv "$raw.part" "$raw"
+}
+
+# wt_rows Y H: rows Y to Y + H - 1 of the last grab, one line each: the
+# filter byte, then R G B of each pixel in decimal. In awk, pixel x of a
+# line is $(3 * x + 2), $(3 * x + 3), $(3 * x + 4).
+wt_rows() {
+  local row=$((WT_W * 3 + 1))
+  dd if="$WT_TMP/frame.rgb" bs="$row" skip="$1" count="$2" 2>/dev/null | od -An -v -tu1 -w"$row"
 }
 
 # wt_count X Y W H EXPR: the number of pixels of the last grab in the box
 # for which the awk expression over r, g and b holds.
 wt_count() {
-  awk -v x0="$1" -v y0="$2" -v w="$3" -v h="$4" '
-    NR > y0 + h { exit }
-    NR > y0 {
+  wt_rows "$2" "$4" | awk -v x0="$1" -v w="$3" '
+    {
       for (x = x0; x < x0 + w; x++) {
         i = 3 * x + 2; r = $i; g = $(i + 1); b = $(i + 2)
         if ('"$5"') n++
       }
     }
-    END { print n + 0 }' "$WT_TMP/frame.txt"
+    END { print n + 0 }'
 }
 
 # wt_at_least N X Y W H EXPR: true when at least N pixels of the box match.
@@ -253,18 +259,17 @@ wt_none() { (($(wt_count "$@") == 0)); }
 
 # wt_rgb X Y: "R G B" of a pixel of the last grab.
 wt_rgb() {
-  awk -v x="$1" -v y="$2" 'NR == y + 1 { i = 3 * x + 2; print $i, $(i + 1), $(i + 2); exit }' \
-    "$WT_TMP/frame.txt"
+  local r g b
+  read -r r g b < <(od -An -tu1 -j $((($2 * WT_W + $1) * 3 + $2 + 1)) -N3 "$WT_TMP/frame.rgb")
+  echo "$r $g $b"
 }
 
 wt_rgb_is() { [[ $(wt_rgb "$1" "$2") == "$3" ]]; }
 
 # wt_sig X Y W H: a checksum of the box in the last grab, to see it change.
 wt_sig() {
-  awk -v x0="$1" -v y0="$2" -v w="$3" -v h="$4" '
-    NR > y0 + h { exit }
-    NR > y0 { for (x = x0; x < x0 + w; x++) { i = 3 * x + 2; print $i, $(i + 1), $(i + 2) } }' \
-    "$WT_TMP/frame.txt" | cksum
+  wt_rows "$2" "$4" | awk -v x0="$1" -v w="$3" '
+    { for (x = x0; x < x0 + w; x++) { i = 3 * x + 2; print $i, $(i + 1), $(i + 2) } }' | cksum
 }
 
 wt_grab_and() { wt_grab && "$@"; }

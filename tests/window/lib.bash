@@ -14,6 +14,7 @@ set -euo pipefail
 WT_DEADLINE=${WT_DEADLINE:-10}     # seconds to wait for anything expected
 WT_BUILD=$(cd "$(dirname "$1")" && pwd)
 WT_XSHOT=$WT_BUILD/xshot
+WT_NAME=$(basename "$0" .sh)
 WT_TMP=$(mktemp -d "${TMPDIR:-/tmp}/crunchtime-window.XXXXXX")
 WT_XVFB_PID=""
 WT_PID=""
@@ -30,6 +31,10 @@ wt_fail() {
   if [[ -n $WT_XVFB_PID ]] && ! kill -0 "$WT_XVFB_PID" 2>/dev/null; then
     wt_log "Xvfb ($DISPLAY) is gone; its log:"
     sed 's/^/  /' "$WT_TMP/xvfb.log" >&2
+  fi
+  # What the window showed, for a failure in CI that does not repeat here.
+  if [[ -n $WT_WIN ]] && "$WT_XSHOT" png "$WT_WIN" "$WT_BUILD/$WT_NAME-failure.png" 2>/dev/null; then
+    wt_log "the window at that moment: $WT_BUILD/$WT_NAME-failure.png"
   fi
   if [[ -n $WT_PID && -s $WT_TMP/err ]]; then
     wt_log "stderr of the program:"
@@ -99,8 +104,9 @@ wt_check_no_display() {
 wt_start_display() {
   wt_need Xvfb xdotool "$WT_XSHOT"
   : >"$WT_TMP/displayfd"
-  # -noreset: by default the server resets when its last client leaves,
-  # and refuses the next program while it does.
+  # -noreset: by default the server resets whenever its last client leaves,
+  # which puts the pointer back in the middle and can turn away a program
+  # that connects meanwhile ("x11 not available").
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WT_TMP/displayfd" \
     >"$WT_TMP/xvfb.log" 2>&1 &
   WT_XVFB_PID=$!
@@ -231,4 +237,95 @@ wt_wait_pixel() {
 wt_screenshot() {
   mkdir -p "$(dirname "$1")"
   "$WT_XSHOT" png "$WT_WIN" "$1"
+}
+
+# ---------------------------------------------------------------- whole frames
+#
+# Reading pixels one by one costs a round trip each, and the frame may change
+# between two reads; a grab reads the client area in one request, so every
+# test on it sees one presented frame.
+
+# wt_grab: reads the client area into $WT_TMP/frame.rgb: rows of a filter
+# byte followed by R G B bytes of each pixel.
+wt_grab() {
+  local png=$WT_TMP/frame.png raw=$WT_TMP/frame.rgb len
+  "$WT_XSHOT" png "$WT_WIN" "$png" 2>/dev/null || return 1
+  # xshot writes the rows unfiltered in a single IDAT chunk right after IHDR.
+  [[ $(od -An -c -j37 -N4 "$png" | tr -d ' ') == IDAT ]] || return 1
+  len=$(od -An -tu1 -j33 -N4 "$png" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }')
+  # gzip inflates the zlib data (without its 2-byte head) behind a gzip
+  # head; it then misses a gzip trailer and complains, which is expected:
+  # the size check below tells whether the rows came out whole.
+  {
+    printf '\037\213\010\000\000\000\000\000\000\377'
+    tail -c +44 "$png" | head -c "$((len - 2))"
+  } | gzip -dc >"$raw.part" 2>/dev/null || true
+  [[ $(stat -c %s "$raw.part") == $((WT_H * (WT_W * 3 + 1))) ]] || return 1
+  mv "$raw.part" "$raw"
+}
+
+# wt_rows Y H: rows Y to Y + H - 1 of the last grab, one line each: the
+# filter byte, then R G B of each pixel in decimal. In awk, pixel x of a
+# line is $(3 * x + 2), $(3 * x + 3), $(3 * x + 4).
+wt_rows() {
+  local row=$((WT_W * 3 + 1))
+  dd if="$WT_TMP/frame.rgb" bs="$row" skip="$1" count="$2" 2>/dev/null | od -An -v -tu1 -w"$row"
+}
+
+# wt_count X Y W H EXPR: the number of pixels of the last grab in the box
+# for which the awk expression over r, g and b holds.
+wt_count() {
+  wt_rows "$2" "$4" | awk -v x0="$1" -v w="$3" '
+    {
+      for (x = x0; x < x0 + w; x++) {
+        i = 3 * x + 2; r = $i; g = $(i + 1); b = $(i + 2)
+        if ('"$5"') n++
+      }
+    }
+    END { print n + 0 }'
+}
+
+# wt_at_least N X Y W H EXPR: true when at least N pixels of the box match.
+wt_at_least() { (($(wt_count "${@:2}") >= $1)); }
+
+# wt_none X Y W H EXPR: true when no pixel of the box matches.
+wt_none() { (($(wt_count "$@") == 0)); }
+
+# wt_rgb X Y: "R G B" of a pixel of the last grab.
+wt_rgb() {
+  local r g b
+  read -r r g b < <(od -An -tu1 -j $((($2 * WT_W + $1) * 3 + $2 + 1)) -N3 "$WT_TMP/frame.rgb")
+  echo "$r $g $b"
+}
+
+wt_rgb_is() { [[ $(wt_rgb "$1" "$2") == "$3" ]]; }
+
+# wt_sig X Y W H: a checksum of the box in the last grab, to see it change.
+wt_sig() {
+  wt_rows "$2" "$4" | awk -v x0="$1" -v w="$3" '
+    { for (x = x0; x < x0 + w; x++) { i = 3 * x + 2; print $i, $(i + 1), $(i + 2) } }' | cksum
+}
+
+wt_grab_and() { wt_grab && "$@"; }
+
+# wt_wait_frame WHAT TEST...: grabs frames until TEST (a command run on
+# each grab) holds; fails with WHAT after the deadline.
+wt_wait_frame() {
+  local what=$1
+  shift
+  wt_poll "$WT_DEADLINE" wt_grab_and "$@" || wt_fail "waited in vain for $what"
+}
+
+# ---------------------------------------------------------------- other windows
+
+# Prints the ids of the visible top-level windows other than the root and
+# $WT_WIN, such as a message box. (Matching by name misses windows whose
+# name is only set as UTF-8 text, as SDL's message boxes do.)
+wt_other_windows() {
+  local root w
+  root=$(xdotool search --maxdepth 0 --classname '' 2>/dev/null | head -n1)
+  for w in $(xdotool search --maxdepth 1 --onlyvisible --classname '' 2>/dev/null); do
+    [[ $w != "$root" && $w != "$WT_WIN" ]] && echo "$w"
+  done
+  return 0
 }

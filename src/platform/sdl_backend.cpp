@@ -70,6 +70,10 @@ class SdlBackend : public Backend {
       return false;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    // The game takes no text input, yet opening X's input method parses the
+    // locale's whole compose table: about 11 ms of CPU out of some 85 to
+    // the first frame. A compose file the player chose is left alone.
+    SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       if (error) *error = std::string("cannot open the window: ") + SDL_GetError();
       return false;

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,6 +105,20 @@ void report(benchmark::State& state, const char* prefix, const Pacing& p) {
   state.counters[s + "late"] = p.late;
 }
 
+// Milliseconds the process stood ready to run but waited for a CPU (the
+// scheduler's count, over all threads): on a busy machine, what a missed
+// slot owes to other load.
+double waited_for_cpu_ms() {
+  double ns = 0;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+    std::ifstream in(task.path() / "schedstat");
+    double run = 0, wait = 0;
+    if (in >> run >> wait) ns += wait;
+  }
+  return ns / 1e6;
+}
+
 // One line per frame for a closer look: tick and steady-clock milliseconds
 // when handed to the window, then when the window had it.
 void dump(const char* path, const Recorder& rec) {
@@ -121,6 +137,7 @@ void BM_SdlPacing(benchmark::State& state) {
     return;
   }
   Pacing released, shown;
+  double waited = 0;
   for (auto _ : state) {
     auto owned = std::make_unique<Recorder>(plat::make_sdl_backend());
     Recorder* rec = owned.get();
@@ -133,6 +150,7 @@ void BM_SdlPacing(benchmark::State& state) {
     }
     plat::Canvas& c = plat::canvas();
     for (int f = 0; f < kWarmUp + kFrames + 1; ++f) {
+      if (f == kWarmUp) waited = -waited_for_cpu_ms();
       rec->recording = f >= kWarmUp;
       plat::pump();
       c.set_clear_color(20, 40, 90);
@@ -142,6 +160,7 @@ void BM_SdlPacing(benchmark::State& state) {
       plat::present();
       plat::delay(1);
     }
+    waited += waited_for_cpu_ms();
     if (const char* path = std::getenv("CRUNCHTIME_PACING_DUMP")) dump(path, *rec);
     released = judge(rec->ticks_in, rec->ms_in);
     shown = judge(rec->ticks_out, rec->ms_out);
@@ -149,6 +168,7 @@ void BM_SdlPacing(benchmark::State& state) {
   }
   report(state, "", released);
   report(state, "shown_", shown);
+  state.counters["waited_for_cpu_ms"] = waited;
 }
 BENCHMARK(BM_SdlPacing)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -56,8 +56,9 @@ cp -r "$pristine" "$control"
 control_pid=$!
 WT_PIDS="$WT_PIDS $control_pid"
 read_all() {
-  wt_alive "$control_pid" || return 0
-  (($(awk '/^rchar/ {print $2}' "/proc/$control_pid/io") >= gfx_bytes))
+  local bytes
+  bytes=$(awk '/^rchar/ {print $2}' "/proc/$control_pid/io" 2>/dev/null) || return 0  # gone
+  ((${bytes:-0} >= gfx_bytes))
 }
 wt_poll "$case_deadline" read_all || wt_fail "the control run did not read its pictures"
 wt_alive "$control_pid" || { cat "$WT_TMP/control.err" >&2; wt_fail "the control run ended early"; }

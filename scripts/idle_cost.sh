@@ -1,35 +1,105 @@
 #!/usr/bin/env bash
-# What a program costs while it idles in its window under Xvfb: CPU time
+# What programs cost while they idle in their window under Xvfb: CPU time
 # of the program and of the X server as a share of one core, and the
-# program's resident memory.
+# program's resident memory (now and at its peak).
+#
+#   scripts/idle_cost.sh [SECONDS]
+#       the game and the bare presenter of build/default, one after the
+#       other on one X server, each idle for SECONDS (default 10) with the
+#       pointer still; then the game's portrait blink, read off the screen
+#       (it must change every 500 ms while everything else stands still)
 #   scripts/idle_cost.sh PROGRAM [SECONDS] [ARGS...]
-# e.g. scripts/idle_cost.sh build/default/bare_presenter 20
-#      scripts/idle_cost.sh build/default/crunchtime 20
-# The program must be in a build folder beside the xshot helper.
+#       one program alone
+#
+# Run it from the repo root (the game loads gfx/ from the working folder).
+# The programs must be in a build folder beside the xshot helper.
 set -euo pipefail
-program=$(realpath "${1:?usage: scripts/idle_cost.sh PROGRAM [SECONDS] [ARGS...]}")
-seconds=${2:-20}
-shift $(($# >= 2 ? 2 : 1))
-set -- "$program" "$@"
+
+if [[ $# == 0 || $1 =~ ^[0-9]+$ ]]; then
+  seconds=${1:-10}
+  programs=(build/default/crunchtime build/default/bare_presenter)
+  args=()
+  blink=1
+else
+  seconds=${2:-10}
+  programs=("$1")
+  shift $(($# >= 2 ? 2 : 1))
+  args=("$@")
+  blink=0
+fi
+for p in "${programs[@]}"; do
+  [[ -x $p ]] || { echo "$p is missing: build first (cmake --build --preset default)" >&2; exit 1; }
+done
+set -- "$(realpath "${programs[0]}")"
 source "$(dirname "$0")/../tests/window/lib.bash"
 
+hz=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+status_kb() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/status"; }
+
+# Sets CPU, XCPU (percent of a core), RSS and HWM (MB) of the program in
+# WT_PID over `seconds`.
+measure() {
+  local p0 x0 t0 p1 x1 t1
+  p0=$(cpu_ticks "$WT_PID") x0=$(cpu_ticks "$WT_XVFB_PID") t0=$(date +%s.%N)
+  sleep "$seconds"
+  p1=$(cpu_ticks "$WT_PID") x1=$(cpu_ticks "$WT_XVFB_PID") t1=$(date +%s.%N)
+  read -r CPU XCPU < <(awk -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v t0="$t0" -v t1="$t1" \
+    -v hz="$hz" 'BEGIN { t = t1 - t0; printf "%.2f %.2f\n", 100 * p / hz / t, 100 * x / hz / t }')
+  RSS=$(awk -v k="$(status_kb "$WT_PID" VmRSS)" 'BEGIN { printf "%.1f", k / 1024 }')
+  HWM=$(awk -v k="$(status_kb "$WT_PID" VmHWM)" 'BEGIN { printf "%.1f", k / 1024 }')
+}
+
+# The portrait's cell follows the clock: cell 0 for the first half of each
+# second, cell 1 for the second. One of its eyes (open, then shut) is read
+# off the screen for a few seconds and every change is timed; a change lies
+# between the sample that saw it and the one before, and both are printed.
+portrait_blink() {
+  local x=590 y=379 last="" now t prev=0 lines=() samples=0 end=$((SECONDS + 6))
+  while ((SECONDS < end)); do
+    now=$(wt_pixel $x $y)
+    t=${EPOCHREALTIME/./}
+    ((++samples))
+    if [[ -n $last && $now != "$last" ]]; then lines+=("$((prev / 1000)) $((t / 1000)) $now"); fi
+    last=$now prev=$t
+  done
+  ((${#lines[@]} >= 3)) || { echo "portrait ($x, $y): ${#lines[@]} changes in 6 s" >&2; return 1; }
+  printf '%s\n' "${lines[@]}" | awk -v n="$samples" '
+    { lo[NR] = $1; hi[NR] = $2; seen[$3 " " $4 " " $5]++ }
+    END {
+      for (i = 2; i <= NR; i++) {
+        mid = (lo[i] + hi[i]) / 2 - (lo[i - 1] + hi[i - 1]) / 2
+        list = list sprintf(" %d", mid)
+      }
+      span = ((lo[NR] + hi[NR]) - (lo[1] + hi[1])) / 2
+      printf "portrait blink: %d changes in 6 s between %d colours (%d samples, %.0f ms apart)\n",
+        NR, length(seen), n, 6000 / n
+      printf "  intervals ms:%s\n  mean %.1f ms over %d intervals\n", list, span / (NR - 1), NR - 1
+    }'
+}
 
 wt_start_display
-wt_launch "$@"
-wt_find_window
-wt_move 320 240
-sleep 2  # let start-up settle before measuring
-hz=$(getconf CLK_TCK)
-p0=$(cpu_ticks "$WT_PID") x0=$(cpu_ticks "$WT_XVFB_PID") t0=$(date +%s.%N)
-sleep "$seconds"
-p1=$(cpu_ticks "$WT_PID") x1=$(cpu_ticks "$WT_XVFB_PID") t1=$(date +%s.%N)
-rss=$(awk '/^VmRSS/ {print $2}' "/proc/$WT_PID/status")
-awk -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v t0="$t0" -v t1="$t1" -v hz="$hz" -v rss="$rss" \
-  -v name="$(basename "$program")" 'BEGIN {
-    t = t1 - t0
-    printf "%s: %.1f %% of a core, X server %.1f %%, resident %.1f MB (%.0f s)\n",
-      name, 100 * p / hz / t, 100 * x / hz / t, rss / 1024, t
-  }'
-wt_key Escape
-wt_expect_exit0 "after Escape"
+results=()
+for p in "${programs[@]}"; do
+  name=$(basename "$p")
+  wt_launch "$(realpath "$p")" "${args[@]}"
+  wt_find_window
+  wt_move 320 240  # over the apartment, then still
+  sleep 2          # let start-up settle before measuring
+  measure
+  results+=("$name $CPU $XCPU $RSS $HWM")
+  printf '%s: %.1f %% of a core, X server %.1f %%, resident %s MB (peak %s MB) over %s s\n' \
+    "$name" "$CPU" "$XCPU" "$RSS" "$HWM" "$seconds"
+  if ((blink)) && [[ $name == crunchtime ]]; then portrait_blink; fi
+  wt_key Escape
+  wt_expect_exit0 "$name after Escape"
+done
+if ((${#results[@]} == 2)); then
+  printf '%s\n' "${results[@]}" | awk '
+    { name[NR] = $1; cpu[NR] = $2; x[NR] = $3 }
+    END {
+      printf "%s against %s: CPU %.2f / %.2f = %.2f; with the X server %.2f / %.2f = %.2f\n",
+        name[1], name[2], cpu[1], cpu[2], cpu[2] ? cpu[1] / cpu[2] : 0,
+        cpu[1] + x[1], cpu[2] + x[2], (cpu[2] + x[2]) ? (cpu[1] + x[1]) / (cpu[2] + x[2]) : 0
+    }'
+fi

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
-#include <vector>
 
 #include "platform/platform.h"
 
@@ -70,6 +69,10 @@ class SdlBackend : public Backend {
       return false;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    // The game takes no text input, yet opening X's input method parses the
+    // locale's whole compose table: about 11 ms of CPU out of some 85 to
+    // the first frame. A compose file the player chose is left alone.
+    SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       if (error) *error = std::string("cannot open the window: ") + SDL_GetError();
       return false;
@@ -151,29 +154,44 @@ class SdlBackend : public Backend {
     if (!window_) return;
     SDL_Surface* s = SDL_GetWindowSurface(window_);
     if (!s) return;
-    const uint32_t* src = frame.pixels();
-    size_t count = size_t(frame.width()) * size_t(frame.height());
-    // The X server keeps what we sent last; an unchanged frame costs only
-    // this compare, unless the window lost its contents.
-    if (!repaint_ && kept_.size() == count &&
-        std::memcmp(kept_.data(), src, count * sizeof(uint32_t)) == 0)
-      return;
-    int w = std::min(frame.width(), s->w);
-    int h = std::min(frame.height(), s->h);
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
-    int src_pitch = frame.width() * int(sizeof(uint32_t));
-    Uint32 fmt = s->format->format;
+    const int w = std::min(frame.width(), s->w);
+    const int h = std::min(frame.height(), s->h);
+    const uint32_t* src = frame.pixels();
+    const Uint32 fmt = s->format->format;
+    int first = 0, last = h;  // the band of rows to send
     if (fmt == SDL_PIXELFORMAT_RGB888 || fmt == SDL_PIXELFORMAT_ARGB8888) {
-      for (int y = 0; y < h; ++y)
-        std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch,
-                    src + size_t(y) * frame.width(), size_t(w) * sizeof(uint32_t));
+      // The surface holds what we sent as it is, and the X server keeps it:
+      // only rows that differ are copied and sent, and an unchanged frame
+      // costs this one compare, unless the window lost its contents (or
+      // SDL made a new surface).
+      const bool all = repaint_ || s != surface_;
+      const size_t row_bytes = size_t(w) * sizeof(uint32_t);
+      first = h;
+      last = 0;
+      for (int y = 0; y < h; ++y) {
+        auto* dst = static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch;
+        const uint32_t* row = src + size_t(y) * frame.width();
+        if (!all && std::memcmp(dst, row, row_bytes) == 0) continue;
+        std::memcpy(dst, row, row_bytes);
+        first = std::min(first, y);
+        last = y + 1;
+      }
+      if (all) {
+        first = 0;
+        last = h;
+      }
     } else {
-      SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, src, src_pitch, fmt, s->pixels, s->pitch);
+      // Converted pixels cannot be held against ours: every frame goes out.
+      SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, src, frame.width() * int(sizeof(uint32_t)),
+                        fmt, s->pixels, s->pitch);
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    SDL_UpdateWindowSurface(window_);
-    kept_.assign(src, src + count);
+    surface_ = s;
     repaint_ = false;
+    if (first >= last) return;
+    SDL_Rect band{0, first, w, last - first};
+    SDL_UpdateWindowSurfaceRects(window_, &band, 1);
   }
 
   uint32_t ticks() override { return SDL_GetTicks(); }
@@ -219,9 +237,9 @@ class SdlBackend : public Backend {
   bool video_ = false;
   bool repaint_ = true;
   bool captured_ = false;
-  int held_ = 0;  // bit b set while button b is down
-  std::vector<uint32_t> kept_;
-  int64_t step_ = -1;  // ns into each millisecond where the tick count steps
+  int held_ = 0;                    // bit b set while button b is down
+  SDL_Surface* surface_ = nullptr;  // the one the last frame went to
+  int64_t step_ = -1;               // ns into each millisecond where the tick count steps
 
   static constexpr int64_t kMs = 1000000;
   static constexpr int64_t kShortNap = 100000;

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# The real game against a broken install and a hostile machine: every
+# picture broken in six ways, no display, and a working folder it cannot
+# write. $1 is the game binary.
+#
+# The picture table runs on SDL's offscreen driver with no DISPLAY: the real
+# backend opens a window nobody sees and the real loader reads the files,
+# and no message box can come up and wait for a click.
+source "$(dirname "$0")/lib.bash"
+
+game=$(realpath "$1")
+case_deadline=$((WT_DEADLINE * 3))
+
+pictures=()
+for f in gfx/*.bmp; do pictures+=("$(basename "$f")"); done
+((${#pictures[@]} == 15)) || wt_fail "expected 15 pictures in gfx/, found ${#pictures[@]}"
+
+offscreen=(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen)
+
+# ---------------------------------------------------------------- pictures
+
+pristine=$WT_TMP/pristine
+mkdir -p "$pristine"
+cp -r gfx "$pristine/"
+gfx_bytes=$(cat gfx/*.bmp | wc -c)
+
+# Little-endian 32-bit number at a byte offset.
+le32_at() { od -An -tu4 -j"$2" -N4 "$1" | tr -d ' '; }
+
+# break_picture FAULT FILE
+break_picture() {
+  local fault=$1 f=$2 size offset
+  size=$(stat -c %s "$f")
+  case $fault in
+    missing) rm "$f" ;;
+    empty) : >"$f" ;;
+    short-header) truncate -s 20 "$f" ;;
+    short-pixels)
+      offset=$(le32_at "$f" 10)
+      truncate -s $((offset + (size - offset) / 2)) "$f"
+      ;;
+    bad-magic) printf 'XX' | dd of="$f" conv=notrunc status=none ;;
+    huge)  # 100000 x 100000 (0x186a0), width at 18 and height at 22
+      printf '\xa0\x86\x01\x00\xa0\x86\x01\x00' | dd of="$f" bs=1 seek=18 conv=notrunc status=none
+      ;;
+  esac
+}
+
+# A control run first: the same set-up with whole pictures gets through
+# start-up into the frame loop. Once it has read every picture, SDL (up
+# since the window opened) turns SIGTERM into a close request, so status 0
+# shows start-up succeeded.
+control=$WT_TMP/control
+cp -r "$pristine" "$control"
+(cd "$control" && exec "${offscreen[@]}" "$game") >"$WT_TMP/control.out" 2>"$WT_TMP/control.err" &
+control_pid=$!
+WT_PIDS="$WT_PIDS $control_pid"
+read_all() {
+  local bytes
+  bytes=$(awk '/^rchar/ {print $2}' "/proc/$control_pid/io" 2>/dev/null) || return 0  # gone
+  ((${bytes:-0} >= gfx_bytes))
+}
+wt_poll "$case_deadline" read_all || wt_fail "the control run did not read its pictures"
+wt_alive "$control_pid" || { cat "$WT_TMP/control.err" >&2; wt_fail "the control run ended early"; }
+kill -TERM "$control_pid"
+wt_wait_gone "$control_pid" "$case_deadline" || wt_fail "the control run did not end on SIGTERM"
+status=0
+wait "$control_pid" || status=$?
+[[ $status == 0 && ! -s $WT_TMP/control.err ]] || {
+  cat "$WT_TMP/control.err" >&2
+  wt_fail "the control run with whole pictures ended with status $status"
+}
+
+# The driver named in SDL_VIDEODRIVER is the one SDL uses.
+status=0
+"${offscreen[@]}" SDL_VIDEODRIVER=nonesuch timeout "$case_deadline" "$game" 2>"$WT_TMP/nodriver" ||
+  status=$?
+((status != 0 && status != 124 && status < 128)) && grep -q 'cannot open the window' "$WT_TMP/nodriver" ||
+  wt_fail "an unknown video driver did not fail to open the window (status $status)"
+
+failures=()
+cases=0
+for picture in "${pictures[@]}"; do
+  for fault in missing empty short-header short-pixels bad-magic huge; do
+    dir=$WT_TMP/case
+    rm -rf "$dir"
+    cp -r "$pristine" "$dir"
+    break_picture "$fault" "$dir/gfx/$picture"
+    status=0
+    (cd "$dir" && exec "${offscreen[@]}" timeout -k 5 "$case_deadline" "$game") >/dev/null 2>"$WT_TMP/fault.err" ||
+      status=$?
+    ((++cases))
+    what="gfx/$picture $fault"
+    if ((status == 0 || status == 124 || status >= 128)); then
+      failures+=("$what: status $status")
+    elif [[ $(wc -l <"$WT_TMP/fault.err") != 1 ]]; then
+      failures+=("$what: $(wc -l <"$WT_TMP/fault.err") lines on stderr: $(head -c 300 "$WT_TMP/fault.err")")
+    elif ! grep -qF "gfx/$picture" "$WT_TMP/fault.err"; then
+      failures+=("$what: the file is not named: $(cat "$WT_TMP/fault.err")")
+    fi
+  done
+done
+if ((${#failures[@]})); then
+  printf '  %s\n' "${failures[@]}" >&2
+  wt_fail "${#failures[@]} of $cases broken-picture cases"
+fi
+wt_log "$cases broken-picture cases: one line naming the file, status 1..127"
+
+# ---------------------------------------------------------------- no display
+
+wt_check_no_display "$game"
+
+# ---------------------------------------------------------------- read-only folder
+
+# Root writes anywhere, so as root the game runs as nobody; either way the
+# folder is mode 555 and the probe below shows writing is really refused.
+chmod 711 "$WT_TMP"
+readonly_dir=$WT_TMP/readonly
+mkdir -p "$readonly_dir" "$WT_TMP/bin"
+cp -r gfx "$readonly_dir/"
+cp "$game" "$WT_TMP/bin/crunchtime"
+chmod -R a+rX "$readonly_dir" "$WT_TMP/bin"
+chmod 555 "$readonly_dir"
+player=()
+((EUID == 0)) && player=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+if (cd "$readonly_dir" && "${player[@]}" touch probe) 2>/dev/null; then
+  wt_fail "the read-only folder can be written"
+fi
+before=$(ls -A "$readonly_dir")
+
+wt_start_display
+cd "$readonly_dir"
+wt_launch "${player[@]}" "$WT_TMP/bin/crunchtime"
+cd - >/dev/null
+wt_find_window
+wt_wait_pixel 405 5 "0 255 155"  # the panel: start-up is through
+wt_key Escape
+wt_expect_exit0 "after Escape in a read-only folder"
+[[ ! -s $WT_TMP/err ]] || wt_fail "the game wrote to stderr in a read-only folder"
+[[ $(ls -A "$readonly_dir") == "$before" ]] || wt_fail "the read-only folder changed"
+chmod 755 "$readonly_dir"  # so the clean-up can remove it without root too
+
+wt_log "passed"

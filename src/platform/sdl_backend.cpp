@@ -4,9 +4,9 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cerrno>
 #include <cstring>
-#include <thread>
+#include <ctime>
 
 #include "platform/platform.h"
 
@@ -194,36 +194,22 @@ class SdlBackend : public Backend {
     SDL_UpdateWindowSurfaceRects(window_, &band, 1);
   }
 
-  uint32_t ticks() override { return SDL_GetTicks(); }
+  // Milliseconds of the system's monotonic clock (its uptime), kept in 32
+  // bits. Not SDL_GetTicks: that starts at 0 with the program, and the
+  // game seeds its chance from this clock at start-up, so every run would
+  // draw the same needs and the same bells.
+  uint32_t ticks() override { return uint32_t(uint64_t(now_ns()) / kMs); }
 
-  // Wakes as the tick count reaches its start plus `ms`: the pacer's slots
-  // are whole ticks, and an oversleep would shift every later frame. The
-  // coarse part sleeps to a millisecond short. The tick count steps at a
-  // fixed point of each millisecond of the high-resolution counter (both
-  // read the same clock), so once that point is learnt the last
-  // millisecond is a single nap instead of a row of short ones.
+  // Wakes exactly as the tick count reaches its start plus `ms`: the
+  // pacer's slots are whole ticks, and an oversleep would shift every later
+  // frame. The ticks are this clock's own milliseconds, so the target is
+  // an absolute time to sleep until.
   void sleep(uint32_t ms) override {
-    const uint32_t target = SDL_GetTicks() + ms;
-    bool predicted = false;
-    for (;;) {
-      // Counter first: a step seen as not yet taken is then after `before`.
-      const int64_t before = now_ns();
-      int32_t left = int32_t(target - SDL_GetTicks());
-      if (left <= 0) return;
-      if (left >= 2) {
-        SDL_Delay(uint32_t(left - 1));
-        continue;
-      }
-      if (predicted) step_ = -1;  // the nap ended short of the step: learn afresh
-      int64_t nap = kShortNap;
-      if (step_ >= 0) nap = ((step_ - before) % kMs + kMs) % kMs;
-      predicted = step_ >= 0;
-      std::this_thread::sleep_for(std::chrono::nanoseconds(nap));
-      if (int32_t(target - SDL_GetTicks()) > 0) continue;
-      // Read after the tick count, so this is never before the step.
-      const int64_t after = now_ns();
-      if (after - before <= 3 * kShortNap) learn_step(after % kMs);
-      return;
+    timespec target;
+    const int64_t until = (now_ns() / kMs + int64_t(ms)) * kMs;
+    target.tv_sec = time_t(until / 1000000000);
+    target.tv_nsec = long(until % 1000000000);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &target, nullptr) == EINTR) {
     }
   }
 
@@ -239,23 +225,13 @@ class SdlBackend : public Backend {
   bool captured_ = false;
   int held_ = 0;                    // bit b set while button b is down
   SDL_Surface* surface_ = nullptr;  // the one the last frame went to
-  int64_t step_ = -1;               // ns into each millisecond where the tick count steps
 
   static constexpr int64_t kMs = 1000000;
-  static constexpr int64_t kShortNap = 100000;
 
   static int64_t now_ns() {
-    static const uint64_t freq = SDL_GetPerformanceFrequency();
-    uint64_t c = SDL_GetPerformanceCounter();
-    return int64_t(c / freq * 1000000000 + c % freq * 1000000000 / freq);
-  }
-
-  // Keeps the earliest observation: every one lies at or after the step.
-  void learn_step(int64_t seen) {
-    int64_t d = seen - step_;
-    if (d >= kMs / 2) d -= kMs;
-    if (d < -kMs / 2) d += kMs;
-    if (step_ < 0 || d < 0) step_ = seen;
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
   }
 };
 

@@ -38,4 +38,3 @@ void BM_StartUpSceneFrame(benchmark::State& state) {
 BENCHMARK(BM_StartUpSceneFrame);
 
 }  // namespace
-

@@ -1,5 +1,10 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/platform.h"
 
@@ -20,6 +25,69 @@ int pixel_floor(double v) {
   return int(std::floor(std::clamp(v, -kFar, kFar)));
 }
 
+// Sets n pixels from p on to one colour, four at a time where it can.
+void fill_px(uint32_t* p, size_t n, uint32_t color) {
+#if defined(__SSE2__)
+  const __m128i c = _mm_set1_epi32(int(color));
+  for (; n >= 8; n -= 8, p += 8) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), c);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), c);
+  }
+  if (n >= 4) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), c);
+    n -= 4;
+    p += 4;
+  }
+#endif
+  for (; n > 0; --n) *p++ = color;
+}
+
+// The font's glyphs with the span of rows that hold ink, so the blank rows
+// above and below a letter cost nothing.
+constexpr int kFirstGlyph = 32, kGlyphCount = 96;
+struct GlyphInk {
+  uint8_t rows[16];
+  uint8_t first, last;  // ink rows [first, last)
+};
+
+const GlyphInk* glyph_ink() {
+  static const std::array<GlyphInk, kGlyphCount> table = [] {
+    std::array<GlyphInk, kGlyphCount> t{};
+    for (int i = 0; i < kGlyphCount; ++i) {
+      const uint8_t* g = glyph(kFirstGlyph + i);
+      GlyphInk& e = t[size_t(i)];
+      std::copy(g, g + 16, e.rows);
+      int first = 0, last = 16;
+      while (first < 16 && g[first] == 0) ++first;
+      while (last > first && g[last - 1] == 0) --last;
+      e.first = uint8_t(first);
+      e.last = uint8_t(last);
+    }
+    return t;
+  }();
+  return table.data();
+}
+
+// Sets the pixels of p[0..8) whose bit in `bits` is set (bit 7 is p[0]).
+inline void ink_row(uint32_t* p, uint32_t bits, uint32_t color) {
+#if defined(__SSE2__)
+  // Each lane picks its bit out of the row and turns it into a full mask.
+  const __m128i lanes_lo = _mm_set_epi32(0x10, 0x20, 0x40, 0x80);
+  const __m128i lanes_hi = _mm_set_epi32(0x01, 0x02, 0x04, 0x08);
+  const __m128i b = _mm_set1_epi32(int(bits));
+  const __m128i c = _mm_set1_epi32(int(color));
+  const __m128i m0 = _mm_cmpeq_epi32(_mm_and_si128(b, lanes_lo), lanes_lo);
+  const __m128i m1 = _mm_cmpeq_epi32(_mm_and_si128(b, lanes_hi), lanes_hi);
+  auto* q = reinterpret_cast<__m128i*>(p);
+  const __m128i p0 = _mm_loadu_si128(q), p1 = _mm_loadu_si128(q + 1);
+  _mm_storeu_si128(q, _mm_or_si128(_mm_andnot_si128(m0, p0), _mm_and_si128(m0, c)));
+  _mm_storeu_si128(q + 1, _mm_or_si128(_mm_andnot_si128(m1, p1), _mm_and_si128(m1, c)));
+#else
+  for (int i = 0; i < 8; ++i)
+    if (bits & (0x80u >> i)) p[i] = color;
+#endif
+}
+
 }  // namespace
 
 Canvas::Canvas(int width, int height)
@@ -34,7 +102,7 @@ void Canvas::set_clear_color(int r, int g, int b) {
   clear_ = rgb(r, g, b);
 }
 void Canvas::cls() {
-  std::fill(px_.begin(), px_.end(), clear_);
+  fill_px(px_.data(), px_.size(), clear_);
 }
 void Canvas::set_color(int r, int g, int b) {
   color_ = rgb(r, g, b);
@@ -53,8 +121,7 @@ void Canvas::rect(float x, float y, float w, float h) {
   int y1 = std::min(pixel_floor(std::ceil(double(y) + h)), h_);
   if (x0 >= x1 || y0 >= y1) return;
   for (int row = y0; row < y1; ++row) {
-    uint32_t* p = px_.data() + size_t(row) * w_;
-    std::fill(p + x0, p + x1, color_);
+    fill_px(px_.data() + size_t(row) * w_ + x0, size_t(x1 - x0), color_);
   }
 }
 
@@ -150,8 +217,7 @@ void Canvas::poly(const float* xy, int count) {
     int x0 = std::max(pixel_floor(std::ceil(left - 0.5)), 0);
     int x1 = std::min(pixel_floor(std::ceil(right - 0.5)), w_);
     if (x0 >= x1) continue;
-    uint32_t* p = px_.data() + size_t(row) * w_;
-    std::fill(p + x0, p + x1, color_);
+    fill_px(px_.data() + size_t(row) * w_ + x0, size_t(x1 - x0), color_);
   }
 }
 
@@ -159,18 +225,27 @@ void Canvas::text(std::string_view s, float x, float y) {
   if (!std::isfinite(x) || !std::isfinite(y)) return;
   int pen = pixel_floor(x), top = pixel_floor(y);
   if (top >= h_ || top + 16 <= 0) return;
+  // Glyph rows that fall inside the frame.
+  const int r0 = std::max(0, -top), r1 = std::min(16, h_ - top);
+  const GlyphInk* ink = glyph_ink();
   for (unsigned char ch : s) {
-    const uint8_t* g = glyph(ch);
-    if (!g) continue;
+    if (ch < kFirstGlyph || ch >= kFirstGlyph + kGlyphCount) continue;
     if (pen >= w_) break;
-    if (pen + 8 > 0) {
-      for (int r = 0; r < 16; ++r) {
-        int yy = top + r;
-        if (yy < 0 || yy >= h_ || g[r] == 0) continue;
-        uint32_t* p = px_.data() + size_t(yy) * w_;
+    const GlyphInk& g = ink[ch - kFirstGlyph];
+    const int first = std::max(r0, int(g.first)), last = std::min(r1, int(g.last));
+    if (first >= last) {
+      pen += 8;
+      continue;
+    }
+    if (pen >= 0 && pen + 8 <= w_) {
+      uint32_t* p = px_.data() + size_t(top + first) * w_ + pen;
+      for (int r = first; r < last; ++r, p += w_) ink_row(p, g.rows[r], color_);
+    } else if (pen + 8 > 0) {
+      for (int r = first; r < last; ++r) {
+        uint32_t* p = px_.data() + size_t(top + r) * w_;
         for (int c = 0; c < 8; ++c) {
-          int xx = pen + c;
-          if ((g[r] & (0x80 >> c)) && xx >= 0 && xx < w_) p[xx] = color_;
+          const int xx = pen + c;
+          if ((g.rows[r] & (0x80 >> c)) && xx >= 0 && xx < w_) p[xx] = color_;
         }
       }
     }

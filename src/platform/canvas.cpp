@@ -69,24 +69,40 @@ const GlyphInk* glyph_ink() {
 }
 
 // Sets the pixels of p[0..8) whose bit in `bits` is set (bit 7 is p[0]).
-inline void ink_row(uint32_t* p, uint32_t bits, uint32_t color) {
 #if defined(__SSE2__)
-  // Each lane picks its bit out of the row and turns it into a full mask.
-  const __m128i lanes_lo = _mm_set_epi32(0x10, 0x20, 0x40, 0x80);
-  const __m128i lanes_hi = _mm_set_epi32(0x01, 0x02, 0x04, 0x08);
-  const __m128i b = _mm_set1_epi32(int(bits));
-  const __m128i c = _mm_set1_epi32(int(color));
-  const __m128i m0 = _mm_cmpeq_epi32(_mm_and_si128(b, lanes_lo), lanes_lo);
-  const __m128i m1 = _mm_cmpeq_epi32(_mm_and_si128(b, lanes_hi), lanes_hi);
+// Each row byte as eight lane masks, all ones where the bit is set.
+struct RowMasks {
+  alignas(16) uint32_t lanes[256][8];
+  constexpr RowMasks() : lanes{} {
+    for (int b = 0; b < 256; ++b)
+      for (int i = 0; i < 8; ++i) lanes[b][i] = b & (0x80 >> i) ? 0xFFFFFFFFu : 0;
+  }
+};
+constexpr RowMasks kRowMasks;
+
+inline void ink_row(uint32_t* p, uint32_t bits, __m128i color) {
+  const auto* m = reinterpret_cast<const __m128i*>(kRowMasks.lanes[bits]);
+  const __m128i m0 = _mm_load_si128(m), m1 = _mm_load_si128(m + 1);
   auto* q = reinterpret_cast<__m128i*>(p);
   const __m128i p0 = _mm_loadu_si128(q), p1 = _mm_loadu_si128(q + 1);
-  _mm_storeu_si128(q, _mm_or_si128(_mm_andnot_si128(m0, p0), _mm_and_si128(m0, c)));
-  _mm_storeu_si128(q + 1, _mm_or_si128(_mm_andnot_si128(m1, p1), _mm_and_si128(m1, c)));
+  // p ^ ((p ^ colour) & mask): the colour where the mask is set.
+  _mm_storeu_si128(q, _mm_xor_si128(p0, _mm_and_si128(_mm_xor_si128(p0, color), m0)));
+  _mm_storeu_si128(q + 1, _mm_xor_si128(p1, _mm_and_si128(_mm_xor_si128(p1, color), m1)));
+}
+using Ink = __m128i;
+inline Ink ink(uint32_t color) {
+  return _mm_set1_epi32(int(color));
+}
 #else
+inline void ink_row(uint32_t* p, uint32_t bits, uint32_t color) {
   for (int i = 0; i < 8; ++i)
     if (bits & (0x80u >> i)) p[i] = color;
-#endif
 }
+using Ink = uint32_t;
+inline Ink ink(uint32_t color) {
+  return color;
+}
+#endif
 
 }  // namespace
 
@@ -171,6 +187,20 @@ void Canvas::line(float fx0, float fy0, float fx1, float fy1) {
   int ax, ay, bx, by;
   end(t0, e0, &ax, &ay);
   end(t1, e1, &bx, &by);
+  // Level and upright lines are the runs Bresenham would step through.
+  if (ay == by) {
+    if (ay < 0 || ay >= h_) return;
+    const int x0 = std::max(std::min(ax, bx), 0), x1 = std::min(std::max(ax, bx), w_ - 1);
+    if (x0 <= x1) fill_px(px_.data() + size_t(ay) * w_ + x0, size_t(x1 - x0 + 1), color_);
+    return;
+  }
+  if (ax == bx) {
+    if (ax < 0 || ax >= w_) return;
+    const int y0 = std::max(std::min(ay, by), 0), y1 = std::min(std::max(ay, by), h_ - 1);
+    uint32_t* p = px_.data() + size_t(ax);
+    for (int yy = y0; yy <= y1; ++yy) p[size_t(yy) * w_] = color_;
+    return;
+  }
   // Bresenham, both ends included.
   int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
   int ex = std::abs(bx - ax), ey = -std::abs(by - ay);
@@ -227,19 +257,21 @@ void Canvas::text(std::string_view s, float x, float y) {
   if (top >= h_ || top + 16 <= 0) return;
   // Glyph rows that fall inside the frame.
   const int r0 = std::max(0, -top), r1 = std::min(16, h_ - top);
-  const GlyphInk* ink = glyph_ink();
+  const GlyphInk* glyphs = glyph_ink();
+  const Ink color = ink(color_);
+  const size_t stride = size_t(w_);
   for (unsigned char ch : s) {
     if (ch < kFirstGlyph || ch >= kFirstGlyph + kGlyphCount) continue;
     if (pen >= w_) break;
-    const GlyphInk& g = ink[ch - kFirstGlyph];
+    const GlyphInk& g = glyphs[ch - kFirstGlyph];
     const int first = std::max(r0, int(g.first)), last = std::min(r1, int(g.last));
     if (first >= last) {
       pen += 8;
       continue;
     }
     if (pen >= 0 && pen + 8 <= w_) {
-      uint32_t* p = px_.data() + size_t(top + first) * w_ + pen;
-      for (int r = first; r < last; ++r, p += w_) ink_row(p, g.rows[r], color_);
+      uint32_t* p = px_.data() + size_t(top + first) * stride + pen;
+      for (int r = first; r < last; ++r, p += stride) ink_row(p, g.rows[r], color);
     } else if (pen + 8 > 0) {
       for (int r = first; r < last; ++r) {
         uint32_t* p = px_.data() + size_t(top + r) * w_;

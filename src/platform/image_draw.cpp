@@ -81,13 +81,17 @@ struct Painter {
 void Canvas::image(const Image& img, float x, float y, int frame) {
   detail::Placement p;
   if (!detail::place(img, frame, x, y, sx_, sy_, {0, 0, w_, h_}, &p)) return;
-  thread_local Shade shade;
-  shade.set(color_);
+  // Untinted drawing keeps its own table, so switching between tinted and
+  // untinted pictures does not refill one.
   if (color_ == 0xFFFFFF) {
-    Painter<true> paint{px_.data(), size_t(w_), shade};
+    thread_local Shade white;
+    white.set(0xFFFFFF);
+    Painter<true> paint{px_.data(), size_t(w_), white};
     detail::walk(p, paint);
   } else {
-    Painter<false> paint{px_.data(), size_t(w_), shade};
+    thread_local Shade tint;
+    tint.set(color_);
+    Painter<false> paint{px_.data(), size_t(w_), tint};
     detail::walk(p, paint);
   }
 }

@@ -72,5 +72,3 @@ void BM_CollisionCursorTest(benchmark::State& state) {
 BENCHMARK(BM_CollisionCursorTest);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -2,6 +2,9 @@
 // of one fill of the whole 640 x 480 frame measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/platform.h"
 #include "shell/game.h"
 
@@ -18,6 +21,21 @@ void BM_WholeFrameFill(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WholeFrameFill);
+
+// The same fill as a plain std::fill of 32-bit pixels, which compiles to
+// one 4-byte store per pixel (cls did this until it stored four pixels at
+// a time). The frame targets were first set in this unit; keep it so
+// figures stay comparable with earlier ones.
+void BM_WholeFrameFill_StdFill(benchmark::State& state) {
+  std::vector<uint32_t> px(size_t(plat::kWindowWidth) * plat::kWindowHeight);
+  uint32_t shade = 0;
+  for (auto _ : state) {
+    std::fill(px.begin(), px.end(), shade << 16);
+    shade = (shade + 1) & 255;
+    benchmark::DoNotOptimize(px.data());
+  }
+}
+BENCHMARK(BM_WholeFrameFill_StdFill);
 
 void BM_StartUpSceneFrame(benchmark::State& state) {
   auto b = std::make_unique<plat::HeadlessBackend>();
@@ -38,4 +56,3 @@ void BM_StartUpSceneFrame(benchmark::State& state) {
 BENCHMARK(BM_StartUpSceneFrame);
 
 }  // namespace
-

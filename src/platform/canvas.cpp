@@ -1,5 +1,10 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/platform.h"
 
@@ -20,6 +25,85 @@ int pixel_floor(double v) {
   return int(std::floor(std::clamp(v, -kFar, kFar)));
 }
 
+// Sets n pixels from p on to one colour, four at a time where it can.
+void fill_px(uint32_t* p, size_t n, uint32_t color) {
+#if defined(__SSE2__)
+  const __m128i c = _mm_set1_epi32(int(color));
+  for (; n >= 8; n -= 8, p += 8) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), c);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), c);
+  }
+  if (n >= 4) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), c);
+    n -= 4;
+    p += 4;
+  }
+#endif
+  for (; n > 0; --n) *p++ = color;
+}
+
+// The font's glyphs with the span of rows that hold ink, so the blank rows
+// above and below a letter cost nothing.
+constexpr int kFirstGlyph = 32, kGlyphCount = 96;
+struct GlyphInk {
+  uint8_t rows[16];
+  uint8_t first, last;  // ink rows [first, last)
+};
+
+const GlyphInk* glyph_ink() {
+  static const std::array<GlyphInk, kGlyphCount> table = [] {
+    std::array<GlyphInk, kGlyphCount> t{};
+    for (int i = 0; i < kGlyphCount; ++i) {
+      const uint8_t* g = glyph(kFirstGlyph + i);
+      GlyphInk& e = t[size_t(i)];
+      std::copy(g, g + 16, e.rows);
+      int first = 0, last = 16;
+      while (first < 16 && g[first] == 0) ++first;
+      while (last > first && g[last - 1] == 0) --last;
+      e.first = uint8_t(first);
+      e.last = uint8_t(last);
+    }
+    return t;
+  }();
+  return table.data();
+}
+
+// Sets the pixels of p[0..8) whose bit in `bits` is set (bit 7 is p[0]).
+#if defined(__SSE2__)
+// Each row byte as eight lane masks, all ones where the bit is set.
+struct RowMasks {
+  alignas(16) uint32_t lanes[256][8];
+  constexpr RowMasks() : lanes{} {
+    for (int b = 0; b < 256; ++b)
+      for (int i = 0; i < 8; ++i) lanes[b][i] = b & (0x80 >> i) ? 0xFFFFFFFFu : 0;
+  }
+};
+constexpr RowMasks kRowMasks;
+
+inline void ink_row(uint32_t* p, uint32_t bits, __m128i color) {
+  const auto* m = reinterpret_cast<const __m128i*>(kRowMasks.lanes[bits]);
+  const __m128i m0 = _mm_load_si128(m), m1 = _mm_load_si128(m + 1);
+  auto* q = reinterpret_cast<__m128i*>(p);
+  const __m128i p0 = _mm_loadu_si128(q), p1 = _mm_loadu_si128(q + 1);
+  // p ^ ((p ^ colour) & mask): the colour where the mask is set.
+  _mm_storeu_si128(q, _mm_xor_si128(p0, _mm_and_si128(_mm_xor_si128(p0, color), m0)));
+  _mm_storeu_si128(q + 1, _mm_xor_si128(p1, _mm_and_si128(_mm_xor_si128(p1, color), m1)));
+}
+using Ink = __m128i;
+inline Ink ink(uint32_t color) {
+  return _mm_set1_epi32(int(color));
+}
+#else
+inline void ink_row(uint32_t* p, uint32_t bits, uint32_t color) {
+  for (int i = 0; i < 8; ++i)
+    if (bits & (0x80u >> i)) p[i] = color;
+}
+using Ink = uint32_t;
+inline Ink ink(uint32_t color) {
+  return color;
+}
+#endif
+
 }  // namespace
 
 Canvas::Canvas(int width, int height)
@@ -34,7 +118,7 @@ void Canvas::set_clear_color(int r, int g, int b) {
   clear_ = rgb(r, g, b);
 }
 void Canvas::cls() {
-  std::fill(px_.begin(), px_.end(), clear_);
+  fill_px(px_.data(), px_.size(), clear_);
 }
 void Canvas::set_color(int r, int g, int b) {
   color_ = rgb(r, g, b);
@@ -53,8 +137,7 @@ void Canvas::rect(float x, float y, float w, float h) {
   int y1 = std::min(pixel_floor(std::ceil(double(y) + h)), h_);
   if (x0 >= x1 || y0 >= y1) return;
   for (int row = y0; row < y1; ++row) {
-    uint32_t* p = px_.data() + size_t(row) * w_;
-    std::fill(p + x0, p + x1, color_);
+    fill_px(px_.data() + size_t(row) * w_ + x0, size_t(x1 - x0), color_);
   }
 }
 
@@ -104,6 +187,20 @@ void Canvas::line(float fx0, float fy0, float fx1, float fy1) {
   int ax, ay, bx, by;
   end(t0, e0, &ax, &ay);
   end(t1, e1, &bx, &by);
+  // Level and upright lines are the runs Bresenham would step through.
+  if (ay == by) {
+    if (ay < 0 || ay >= h_) return;
+    const int x0 = std::max(std::min(ax, bx), 0), x1 = std::min(std::max(ax, bx), w_ - 1);
+    if (x0 <= x1) fill_px(px_.data() + size_t(ay) * w_ + x0, size_t(x1 - x0 + 1), color_);
+    return;
+  }
+  if (ax == bx) {
+    if (ax < 0 || ax >= w_) return;
+    const int y0 = std::max(std::min(ay, by), 0), y1 = std::min(std::max(ay, by), h_ - 1);
+    uint32_t* p = px_.data() + size_t(ax);
+    for (int yy = y0; yy <= y1; ++yy) p[size_t(yy) * w_] = color_;
+    return;
+  }
   // Bresenham, both ends included.
   int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
   int ex = std::abs(bx - ax), ey = -std::abs(by - ay);
@@ -150,8 +247,7 @@ void Canvas::poly(const float* xy, int count) {
     int x0 = std::max(pixel_floor(std::ceil(left - 0.5)), 0);
     int x1 = std::min(pixel_floor(std::ceil(right - 0.5)), w_);
     if (x0 >= x1) continue;
-    uint32_t* p = px_.data() + size_t(row) * w_;
-    std::fill(p + x0, p + x1, color_);
+    fill_px(px_.data() + size_t(row) * w_ + x0, size_t(x1 - x0), color_);
   }
 }
 
@@ -159,18 +255,29 @@ void Canvas::text(std::string_view s, float x, float y) {
   if (!std::isfinite(x) || !std::isfinite(y)) return;
   int pen = pixel_floor(x), top = pixel_floor(y);
   if (top >= h_ || top + 16 <= 0) return;
+  // Glyph rows that fall inside the frame.
+  const int r0 = std::max(0, -top), r1 = std::min(16, h_ - top);
+  const GlyphInk* glyphs = glyph_ink();
+  const Ink color = ink(color_);
+  const size_t stride = size_t(w_);
   for (unsigned char ch : s) {
-    const uint8_t* g = glyph(ch);
-    if (!g) continue;
+    if (ch < kFirstGlyph || ch >= kFirstGlyph + kGlyphCount) continue;
     if (pen >= w_) break;
-    if (pen + 8 > 0) {
-      for (int r = 0; r < 16; ++r) {
-        int yy = top + r;
-        if (yy < 0 || yy >= h_ || g[r] == 0) continue;
-        uint32_t* p = px_.data() + size_t(yy) * w_;
+    const GlyphInk& g = glyphs[ch - kFirstGlyph];
+    const int first = std::max(r0, int(g.first)), last = std::min(r1, int(g.last));
+    if (first >= last) {
+      pen += 8;
+      continue;
+    }
+    if (pen >= 0 && pen + 8 <= w_) {
+      uint32_t* p = px_.data() + size_t(top + first) * stride + pen;
+      for (int r = first; r < last; ++r, p += stride) ink_row(p, g.rows[r], color);
+    } else if (pen + 8 > 0) {
+      for (int r = first; r < last; ++r) {
+        uint32_t* p = px_.data() + size_t(top + r) * w_;
         for (int c = 0; c < 8; ++c) {
-          int xx = pen + c;
-          if ((g[r] & (0x80 >> c)) && xx >= 0 && xx < w_) p[xx] = color_;
+          const int xx = pen + c;
+          if ((g.rows[r] & (0x80 >> c)) && xx >= 0 && xx < w_) p[xx] = color_;
         }
       }
     }

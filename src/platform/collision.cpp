@@ -16,44 +16,29 @@ struct CollisionLayers::Layer {
 
 namespace {
 
-// Bits [px0, px1) of one row as word-sized masks: f(word index, mask),
-// stopping when f returns true.
-template <class F>
-bool for_bits(int px0, int px1, F&& f) {
-  while (px0 < px1) {
-    const int w = px0 >> 6, lo = px0 & 63, hi = std::min(px1 - (w << 6), 64);
-    const uint64_t mask = (hi == 64 ? ~uint64_t(0) : (uint64_t(1) << hi) - 1) & ~uint64_t(0) << lo;
-    if (f(w, mask)) return true;
-    px0 = (w + 1) << 6;
-  }
-  return false;
-}
-
 struct Marker {
   uint64_t* bits;
   size_t words;
-  bool pixel(int px, int py, uint32_t) {
-    bits[py * words + size_t(px >> 6)] |= uint64_t(1) << (px & 63);
-    return false;
-  }
-  bool span(int px0, int px1, int py, uint32_t) {
+  bool row(int px0, int py, const uint32_t* t, int n) {
     uint64_t* row = bits + py * words;
-    return for_bits(px0, px1, [row](int w, uint64_t m) {
-      row[w] |= m;
-      return false;
-    });
+    for (int k = 0; k < n; ++k) {
+      const int px = px0 + k;
+      row[px >> 6] |= uint64_t(t[k] >> 31) << (px & 63);
+    }
+    return false;
   }
 };
 
 struct Prober {
   const uint64_t* bits;
   size_t words;
-  bool pixel(int px, int py, uint32_t) {
-    return (bits[py * words + size_t(px >> 6)] >> (px & 63) & 1) != 0;
-  }
-  bool span(int px0, int px1, int py, uint32_t) {
+  bool row(int px0, int py, const uint32_t* t, int n) {
     const uint64_t* row = bits + py * words;
-    return for_bits(px0, px1, [row](int w, uint64_t m) { return (row[w] & m) != 0; });
+    for (int k = 0; k < n; ++k) {
+      const int px = px0 + k;
+      if (t[k] >= 0x80000000u && (row[px >> 6] >> (px & 63) & 1)) return true;
+    }
+    return false;
   }
 };
 

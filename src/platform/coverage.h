@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/platform.h"
 
 namespace plat::detail {
@@ -99,81 +103,160 @@ inline uint64_t mix(uint64_t a, uint64_t b, uint32_t f) {
   return ((a * (256 - f) + b * f + 0x0080008000800080ull) >> 8) & 0x00FF00FF00FF00FFull;
 }
 
-// Walks every covered pixel whose interpolated alpha is at least one half,
-// row by row, handing the premultiplied ARGB texel to the visitor:
-//   bool pixel(int px, int py, uint32_t texel)
-//   bool span(int px0, int px1, int py, uint32_t texel)  // [px0, px1)
+// The columns of a placement: for each pixel the texel index pair and the
+// weight of the second texel in 1/256. The same on every row.
+struct Columns {
+  std::vector<int> i0, i1;
+  std::vector<uint32_t> f;
+  // Columns [0, paired) read two neighbouring texels; past it the cell's
+  // last column is read alone.
+  int paired = 0;
+#if defined(__SSE2__)
+  // Per four columns: the weights of the first and the second texel, spread
+  // over the channels of two pixels each (low pair, high pair): four
+  // vectors of eight 16-bit lanes per four columns.
+  std::vector<uint16_t> w;
+#endif
+
+  void build(const Placement& p) {
+    const int n = p.box.x1 - p.box.x0;
+    i0.resize(size_t(n));
+    i1.resize(size_t(n));
+    f.resize(size_t(n));
+    paired = n;
+    for (int k = 0; k < n; ++k) {
+      const Tap c = tap(p.box.x0 + k, p.x, p.sx, p.cw);
+      i0[size_t(k)] = c.i;
+      i1[size_t(k)] = c.i + c.next;
+      f[size_t(k)] = c.f;
+      if (c.next == 0 && paired == n) paired = k;
+    }
+#if defined(__SSE2__)
+    w.resize(size_t(n / 4) * 32);
+    for (size_t k = 0; k + 4 <= size_t(n); k += 4) {
+      uint16_t* out = w.data() + 8 * k;
+      const uint32_t lanes[4][2] = {{256 - f[k], 256 - f[k + 1]},
+                                    {f[k], f[k + 1]},
+                                    {256 - f[k + 2], 256 - f[k + 3]},
+                                    {f[k + 2], f[k + 3]}};
+      for (int v = 0; v < 4; ++v)
+        for (int lane = 0; lane < 8; ++lane) out[8 * v + lane] = uint16_t(lanes[v][lane / 4]);
+    }
+#endif
+  }
+};
+
+#if defined(__SSE2__)
+// The rounded mix of 16-bit lanes, as mix() does it per channel: the sums
+// stay below 2^16, so the lanes give exactly the same numbers.
+inline __m128i lerp16(__m128i a, __m128i b, __m128i wa, __m128i wb) {
+  const __m128i half = _mm_set1_epi16(0x80);
+  return _mm_srli_epi16(
+      _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, wa), _mm_mullo_epi16(b, wb)), half), 8);
+}
+#endif
+
+// One texel row mixed across: the first stage of the bilinear texel of
+// every column.
+inline void mix_across(const uint32_t* r, const Columns& c, uint32_t* out, int n) {
+  int k = 0;
+#if defined(__SSE2__)
+  const __m128i z = _mm_setzero_si128();
+  for (; k + 4 <= c.paired; k += 4) {
+    // Texels i and i + 1 of four columns, as the four first and second ones.
+    const int* i = c.i0.data() + k;
+    auto pair = [r](int at) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + at)); };
+    const __m128i q01 = _mm_unpacklo_epi32(pair(i[0]), pair(i[1]));
+    const __m128i q23 = _mm_unpacklo_epi32(pair(i[2]), pair(i[3]));
+    const __m128i a = _mm_unpacklo_epi64(q01, q23), b = _mm_unpackhi_epi64(q01, q23);
+    auto* dst = reinterpret_cast<__m128i*>(out + k);
+    // Flat areas mix to themselves.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF) {
+      _mm_storeu_si128(dst, a);
+      continue;
+    }
+    const auto* w = reinterpret_cast<const __m128i*>(c.w.data() + 8 * k);
+    const __m128i lo = lerp16(_mm_unpacklo_epi8(a, z), _mm_unpacklo_epi8(b, z), _mm_loadu_si128(w),
+                              _mm_loadu_si128(w + 1));
+    const __m128i hi = lerp16(_mm_unpackhi_epi8(a, z), _mm_unpackhi_epi8(b, z),
+                              _mm_loadu_si128(w + 2), _mm_loadu_si128(w + 3));
+    _mm_storeu_si128(dst, _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; k < n; ++k) {
+    const uint32_t a = r[c.i0[size_t(k)]], b = r[c.i1[size_t(k)]];
+    out[k] = a == b ? a : gather(mix(spread(a), spread(b), c.f[size_t(k)]));
+  }
+}
+
+// Two mixed rows mixed down with weight f for the second: the bilinear
+// texel of every column.
+inline void mix_down(const uint32_t* h0, const uint32_t* h1, uint32_t f, uint32_t* out, int n) {
+  int k = 0;
+#if defined(__SSE2__)
+  const __m128i z = _mm_setzero_si128();
+  const __m128i w0 = _mm_set1_epi16(short(256 - f)), w1 = _mm_set1_epi16(short(f));
+  for (; k + 4 <= n; k += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h0 + k));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h1 + k));
+    auto* dst = reinterpret_cast<__m128i*>(out + k);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF) {
+      _mm_storeu_si128(dst, a);
+      continue;
+    }
+    const __m128i lo = lerp16(_mm_unpacklo_epi8(a, z), _mm_unpacklo_epi8(b, z), w0, w1);
+    const __m128i hi = lerp16(_mm_unpackhi_epi8(a, z), _mm_unpackhi_epi8(b, z), w0, w1);
+    _mm_storeu_si128(dst, _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; k < n; ++k) out[k] = h0[k] == h1[k] ? h0[k] : gather(mix(spread(h0[k]), spread(h1[k]), f));
+}
+
+// Walks the covered pixels row by row, handing the visitor the texels of a
+// row of pixels:
+//   bool row(int px0, int py, const uint32_t* t, int n)
+// for pixels px0 .. px0 + n - 1 with premultiplied ARGB texels t[0..n);
+// pixels whose texel is under half alpha are not covered and are skipped.
 // A visitor returns true to stop the walk, and walk then returns true.
-// Scaled up, neighbouring pixels often sample the same 2 x 2 texels; where
-// those are all equal the run of pixels is one span.
+// The bilinear texel is mixed across first, then down; every texel row is
+// mixed across once and kept while the rows of pixels still need it.
 template <class Visitor>
 bool walk(const Placement& p, Visitor& v) {
   const Box& b = p.box;
+  const int n = b.x1 - b.x0;
   if (p.identity) {
     for (int py = b.y0; py < b.y1; ++py) {
-      const uint32_t* src = p.cell + size_t(py - p.oy) * p.cw;
-      for (int px = b.x0; px < b.x1; ++px) {
-        uint32_t t = src[px - p.ox];
-        if (t >= 0x80000000u && v.pixel(px, py, t)) return true;
-      }
+      const uint32_t* src = p.cell + size_t(py - p.oy) * p.cw + (b.x0 - p.ox);
+      if (v.row(b.x0, py, src, n)) return true;
     }
     return false;
   }
-  // Columns and their runs of equal texel index are the same on every row.
-  struct Run {
-    int k0, k1, i, next;
+  thread_local Columns columns;
+  // Mixed texel rows, kept by the parity of their index: the two rows a
+  // row of pixels reads are neighbours, so they never share a slot.
+  thread_local std::vector<uint32_t> across[2], line;
+  columns.build(p);
+  across[0].resize(size_t(n));
+  across[1].resize(size_t(n));
+  line.resize(size_t(n));
+  int kept[2] = {-1, -1};
+  auto mixed = [&](int j) {
+    const int slot = j & 1;
+    if (kept[slot] != j) {
+      mix_across(p.cell + size_t(j) * p.cw, columns, across[slot].data(), n);
+      kept[slot] = j;
+    }
+    return across[slot].data();
   };
-  thread_local std::vector<Tap> cols;
-  thread_local std::vector<Run> runs;
-  const int n = b.x1 - b.x0;
-  cols.resize(size_t(n));
-  runs.clear();
-  for (int k = 0; k < n; ++k) {
-    const Tap c = tap(b.x0 + k, p.x, p.sx, p.cw);
-    cols[size_t(k)] = c;
-    if (!runs.empty() && runs.back().i == c.i)
-      runs.back().k1 = k + 1;
-    else
-      runs.push_back({k, k + 1, c.i, c.next});
-  }
-  const Tap* col = cols.data();
-  const bool by_runs = runs.size() < size_t(n);
   for (int py = b.y0; py < b.y1; ++py) {
     const Tap row = tap(py, p.y, p.sy, p.ch);
-    const uint32_t* r0 = p.cell + size_t(row.i) * p.cw;
-    const uint32_t* r1 = r0 + size_t(row.next) * p.cw;
-    if (!by_runs) {
-      // Scaled down every pixel has its own texels.
-      for (int k = 0; k < n; ++k) {
-        const Tap c = col[k];
-        const uint32_t a = r0[c.i], bb = r0[c.i + c.next];
-        const uint32_t cc = r1[c.i], d = r1[c.i + c.next];
-        if ((a | bb | cc | d) < 0x80000000u) continue;
-        uint32_t t = a;
-        if (a != bb || a != cc || a != d) {
-          t = gather(mix(mix(spread(a), spread(bb), c.f), mix(spread(cc), spread(d), c.f), row.f));
-          if (t < 0x80000000u) continue;
-        }
-        if (v.pixel(b.x0 + k, py, t)) return true;
-      }
-      continue;
+    const uint32_t* t = mixed(row.i);
+    // Mixing with weight 0 gives the first row back exactly.
+    if (row.next != 0 && row.f != 0) {
+      mix_down(t, mixed(row.i + 1), row.f, line.data(), n);
+      t = line.data();
     }
-    for (const Run& r : runs) {
-      const uint32_t a = r0[r.i], bb = r0[r.i + r.next];
-      const uint32_t cc = r1[r.i], d = r1[r.i + r.next];
-      // The mix cannot reach half alpha when no texel has it.
-      if ((a | bb | cc | d) < 0x80000000u) continue;
-      if (a == bb && a == cc && a == d) {
-        if (v.span(b.x0 + r.k0, b.x0 + r.k1, py, a)) return true;
-        continue;
-      }
-      const uint64_t sa = spread(a), sb = spread(bb), sc = spread(cc), sd = spread(d);
-      for (int k = r.k0; k < r.k1; ++k) {
-        const uint32_t f = col[k].f;
-        const uint32_t t = gather(mix(mix(sa, sb, f), mix(sc, sd, f), row.f));
-        if (t >= 0x80000000u && v.pixel(b.x0 + k, py, t)) return true;
-      }
-    }
+    if (v.row(b.x0, py, t, n)) return true;
   }
   return false;
 }

@@ -39,13 +39,39 @@ struct Painter {
   const Shade& shade;
 
   uint32_t color(uint32_t t) const { return kWhite && t >= 0xFF000000u ? t & 0xFFFFFF : shade(t); }
-  bool pixel(int px, int py, uint32_t t) {
-    dst[py * stride + px] = color(t);
-    return false;
-  }
-  bool span(int px0, int px1, int py, uint32_t t) {
-    uint32_t* row = dst + py * stride;
-    std::fill(row + px0, row + px1, color(t));
+  bool row(int px0, int py, const uint32_t* t, int n) {
+    uint32_t* d = dst + py * stride + px0;
+    int k = 0;
+#if defined(__SSE2__)
+    if (kWhite) {
+      // Four at a time while every covered texel of the four is opaque.
+      const __m128i rgb = _mm_set1_epi32(0xFFFFFF), full = _mm_set1_epi32(0xFF);
+      for (; k + 4 <= n; k += 4) {
+        const __m128i tx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + k));
+        auto* q = reinterpret_cast<__m128i*>(d + k);
+        const __m128i opaque = _mm_cmpeq_epi32(_mm_srli_epi32(tx, 24), full);
+        const int solid = _mm_movemask_ps(_mm_castsi128_ps(opaque));
+        if (solid == 0xF) {
+          _mm_storeu_si128(q, _mm_and_si128(tx, rgb));
+          continue;
+        }
+        const __m128i drawn = _mm_srai_epi32(tx, 31);
+        const int covered = _mm_movemask_ps(_mm_castsi128_ps(drawn));
+        if (covered == 0) continue;
+        if (covered != solid) {
+          for (int j = k; j < k + 4; ++j)
+            if (t[j] >= 0x80000000u) d[j] = color(t[j]);
+          continue;
+        }
+        // Some covered, all of those opaque.
+        const __m128i old = _mm_loadu_si128(q);
+        _mm_storeu_si128(q, _mm_or_si128(_mm_andnot_si128(drawn, old),
+                                         _mm_and_si128(drawn, _mm_and_si128(tx, rgb))));
+      }
+    }
+#endif
+    for (; k < n; ++k)
+      if (t[k] >= 0x80000000u) d[k] = color(t[k]);
     return false;
   }
 };
@@ -55,13 +81,17 @@ struct Painter {
 void Canvas::image(const Image& img, float x, float y, int frame) {
   detail::Placement p;
   if (!detail::place(img, frame, x, y, sx_, sy_, {0, 0, w_, h_}, &p)) return;
-  thread_local Shade shade;
-  shade.set(color_);
+  // Untinted drawing keeps its own table, so switching between tinted and
+  // untinted pictures does not refill one.
   if (color_ == 0xFFFFFF) {
-    Painter<true> paint{px_.data(), size_t(w_), shade};
+    thread_local Shade white;
+    white.set(0xFFFFFF);
+    Painter<true> paint{px_.data(), size_t(w_), white};
     detail::walk(p, paint);
   } else {
-    Painter<false> paint{px_.data(), size_t(w_), shade};
+    thread_local Shade tint;
+    tint.set(color_);
+    Painter<false> paint{px_.data(), size_t(w_), tint};
     detail::walk(p, paint);
   }
 }

@@ -1,0 +1,64 @@
+#!/usr/bin/env python3
+"""Prints the benchmark figures as ratios of two benchmarks of one run.
+
+  build/default/crunchtime_bench --benchmark_repetitions=5 \\
+      --benchmark_report_aggregates_only=true \\
+      --benchmark_out=bench.json --benchmark_out_format=json
+  bench/ratios.py bench.json
+
+Medians of CPU time when the run has repetitions, else the single times.
+CPU time leaves out the time the shared machine gives to other processes.
+"""
+import json
+import sys
+
+
+def load(path):
+    with open(path) as f:
+        runs = json.load(f)["benchmarks"]
+    medians = {r["run_name"]: r["cpu_time"] for r in runs
+               if r.get("aggregate_name") == "median"}
+    if medians:
+        return medians
+    return {r["run_name"]: r["cpu_time"] for r in runs if r.get("run_type") == "iteration"}
+
+
+def main():
+    t = load(sys.argv[1] if len(sys.argv) > 1 else "bench.json")
+
+    def ratio(label, num, den, target=None):
+        if num not in t or den not in t:
+            return
+        r = t[num] / t[den]
+        verdict = ""
+        if target is not None:
+            verdict = "  (target <= %g: %s)" % (target, "met" if r <= target else "MISSED")
+        print("%-58s %8.3f%s" % (label, r, verdict))
+
+    print("busiest frame")
+    ratio("  ours frame() / SDL software frame (no hover label)",
+          "BM_Busiest_OurFrame", "BM_Busiest_SdlSoftware/0", 1 / 3)
+    ratio("  ours drawing with hover / SDL software frame with it",
+          "BM_Busiest_OurDrawWithHover", "BM_Busiest_SdlSoftware/1", 1 / 3)
+    ratio("  ours frame() in whole-frame fills (Canvas::cls)",
+          "BM_Busiest_OurFrame", "BM_WholeFrameFill", 8)
+    ratio("  ours drawing with hover in whole-frame fills (Canvas::cls)",
+          "BM_Busiest_OurDrawWithHover", "BM_WholeFrameFill", 8)
+    ratio("  ours frame() in plain std::fill fills",
+          "BM_Busiest_OurFrame", "BM_WholeFrameFill_StdFill", 8)
+    ratio("  SDL software frame (with hover) in whole-frame fills",
+          "BM_Busiest_SdlSoftware/1", "BM_WholeFrameFill")
+    ratio("  SDL software frame (with hover) in plain std::fill fills",
+          "BM_Busiest_SdlSoftware/1", "BM_WholeFrameFill_StdFill")
+    ratio("  Canvas::cls / plain std::fill", "BM_WholeFrameFill", "BM_WholeFrameFill_StdFill")
+    print("item hit tests (four item updates) against drawing")
+    for z in ("14", "56", "224"):
+        zoom = int(z) / 10
+        ratio("  zoom %g: updates / the four item draws" % zoom,
+              "BM_HitTest_ItemUpdates/" + z, "BM_HitTest_ItemDraws/" + z, 0.1)
+        ratio("  zoom %g: updates / the whole frame's drawing" % zoom,
+              "BM_HitTest_ItemUpdates/" + z, "BM_HitTest_FrameDraw/" + z, 0.1)
+
+
+if __name__ == "__main__":
+    main()

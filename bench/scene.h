@@ -1,0 +1,150 @@
+// The game's scenes for the benchmarks: the real start-up on the headless
+// backend, the scene's drawing as the frame loop does it, and a pointer
+// position over an item. Run the benchmarks from the repo root (gfx/).
+#pragma once
+
+#include <cmath>
+#include <string>
+
+#include "platform/platform.h"
+#include "rules/needs.h"
+#include "shell/game.h"
+#include "shell/panel.h"
+#include "shell/view.h"
+#include "ui/alert.h"
+#include "ui/message_feed.h"
+#include "ui/popup_menu.h"
+#include "world/furnishing.h"
+#include "world/plan.h"
+
+namespace bench {
+
+// Lines the game posts, as many as the feed shows.
+inline const char* const kFeedLines[kMessagesShown] = {
+    "Worked for 3 hours.",
+    "Sat down. Staring into the world inside my computer.",
+    "Turned off the fierce monster of a super computer",
+    "I can sleep when I get old... or maybe in an hour or so...",
+    "Too hungry to do anything",
+    "You close the fridge and sigh",
+    "Woke up after 7 hours of sleep",
+    "Your self esteem has decreased from the click",
+    "I have slept For 8 hours. WOah",
+    "Aw, hello there merry Jerry (self esteem increased)",
+    "One hour in the bathroom due to sour milk",
+    "'Hi mom. Cook me a meal.', I replied",
+    "This is not the Sims...",
+    "You have some lovely cereal",
+    "I got interrupted and forgot to finish the meal",
+    "Sat down. Staring straight into the air.",
+    "Rise and shine",
+    "Worked for 2 hours.",
+    "Nobody outside",
+};
+
+// A fresh game on the headless backend; null with *error when start-up fails.
+inline plat::HeadlessBackend* open_game(std::string* error) {
+  auto b = std::make_unique<plat::HeadlessBackend>();
+  b->keep_frames(false);
+  b->set_ticks(100000);
+  plat::HeadlessBackend* hb = b.get();
+  plat::init(std::move(b));
+  if (!start_up(error)) {
+    plat::shutdown();
+    return nullptr;
+  }
+  return hb;
+}
+
+// What the frame loop draws, in its order, from the game's own routines.
+inline void draw_scene() {
+  plat::Canvas& c = plat::canvas();
+  c.cls();
+  const int vx = plat::trunc_to_int(view_x), vy = plat::trunc_to_int(view_y);
+  for (TRoom* room : rooms) {
+    if (room) room->draw(vx, vy, zoom);
+  }
+  c.set_color(200, 235, 255);
+  for (const std::vector<float>& outline : wall_outlines) {
+    const size_t n = outline.size() / 2;
+    for (size_t k = 0; k < n; ++k) {
+      const size_t m = (k + 1) % n;
+      c.line((outline[2 * k] + view_x) * zoom, (outline[2 * k + 1] + view_y) * zoom,
+             (outline[2 * m] + view_x) * zoom, (outline[2 * m + 1] + view_y) * zoom);
+    }
+  }
+  for (TItem* item : items) {
+    if (item && item->room == current_room && item->enabled) item->draw(vx, vy, zoom);
+  }
+  draw_score_line();
+  draw_panel();
+  draw_hover_text();
+  TMessage::draw_messages();
+  if (alert_shown) TAlert::draw();
+  if (active_menu) active_menu->draw();
+  if (end_screen) draw_end_screen();
+}
+
+// The study's items in the frame loop's order.
+inline std::vector<TItem*> study_items() {
+  std::vector<TItem*> out;
+  for (TItem* item : items) {
+    if (item && item->room == current_room && item->enabled) out.push_back(item);
+  }
+  return out;
+}
+
+// Where the item's picture shows, in window pixels, under the current view.
+struct ScreenBox {
+  float x, y, scale;
+};
+inline ScreenBox screen_box(const TItem& item) {
+  const float s = 0.5f * zoom;
+  return {float(plat::trunc_to_int((float(plat::trunc_to_int(view_x)) + item.x) * zoom)),
+          float(plat::trunc_to_int((float(plat::trunc_to_int(view_y)) + item.y) * zoom)), s};
+}
+
+// A whole view offset that puts the middle of the item's picture at the
+// middle of the window at the current zoom.
+inline void centre_view_on(const TItem& item) {
+  view_x = std::floor(320 / zoom - (item.x + 0.25f * float(item.gfx->cell_w)));
+  view_y = std::floor(240 / zoom - (item.y + 0.25f * float(item.gfx->cell_h)));
+}
+
+// Sets mouse_x, mouse_y on an opaque part of the item's first cell, as near
+// its middle as can be, and checks with the item's own update that the hit
+// test agrees. False when no such point is on screen.
+inline bool aim_at(TItem& item) {
+  const plat::Image& img = *item.gfx;
+  const ScreenBox b = screen_box(item);
+  const uint32_t* cell = img.cell(0);
+  auto solid = [&](int tx, int ty) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int x = tx + dx, y = ty + dy;
+        if (x < 0 || y < 0 || x >= img.cell_w || y >= img.cell_h) return false;
+        if (cell[y * img.cell_w + x] < 0xFF000000u) return false;
+      }
+    return true;
+  };
+  const int cx = img.cell_w / 2, cy = img.cell_h / 2;
+  for (int r = 0; r < std::max(img.cell_w, img.cell_h); ++r)
+    for (int ty = cy - r; ty <= cy + r; ++ty)
+      for (int tx = cx - r; tx <= cx + r; ++tx) {
+        if (std::max(std::abs(tx - cx), std::abs(ty - cy)) != r || !solid(tx, ty)) continue;
+        const float mx = std::floor(b.x + (float(tx) + 0.5f) * b.scale);
+        const float my = std::floor(b.y + (float(ty) + 0.5f) * b.scale);
+        if (mx < 0 || my < 0 || mx >= 640 || my >= 480) continue;
+        mouse_x = mx;
+        mouse_y = my;
+        hover_text.clear();
+        const int was = clicked;
+        clicked = 0;
+        item.update(plat::trunc_to_int(view_x), plat::trunc_to_int(view_y), zoom);
+        clicked = was;
+        if (hover_text == item.label) return true;
+      }
+  return false;
+}
+
+}  // namespace bench

@@ -118,6 +118,7 @@ void Canvas::set_clear_color(int r, int g, int b) {
   clear_ = rgb(r, g, b);
 }
 void Canvas::cls() {
+  ++version_;
   fill_px(px_.data(), px_.size(), clear_);
 }
 void Canvas::set_color(int r, int g, int b) {
@@ -129,6 +130,7 @@ void Canvas::set_scale(float sx, float sy) {
 }
 
 void Canvas::rect(float x, float y, float w, float h) {
+  ++version_;
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) return;
   // Pixels whose top-left corner lies in [x, x + w) x [y, y + h).
   int x0 = std::max(pixel_floor(std::ceil(double(x))), 0);
@@ -142,6 +144,7 @@ void Canvas::rect(float x, float y, float w, float h) {
 }
 
 void Canvas::line(float fx0, float fy0, float fx1, float fy1) {
+  ++version_;
   if (!std::isfinite(fx0) || !std::isfinite(fy0) || !std::isfinite(fx1) || !std::isfinite(fy1))
     return;
   double x0 = std::floor(double(fx0)), y0 = std::floor(double(fy0));
@@ -221,6 +224,7 @@ void Canvas::line(float fx0, float fy0, float fx1, float fy1) {
 }
 
 void Canvas::poly(const float* xy, int count) {
+  ++version_;
   int n = count / 2;
   if (n < 3 || xy == nullptr) return;
   double ymin = 1e300, ymax = -1e300;
@@ -252,6 +256,7 @@ void Canvas::poly(const float* xy, int count) {
 }
 
 void Canvas::text(std::string_view s, float x, float y) {
+  ++version_;
   if (!std::isfinite(x) || !std::isfinite(y)) return;
   int pen = pixel_floor(x), top = pixel_floor(y);
   if (top >= h_ || top + 16 <= 0) return;

@@ -79,6 +79,7 @@ struct Painter {
 }  // namespace
 
 void Canvas::image(const Image& img, float x, float y, int frame) {
+  ++version_;
   detail::Placement p;
   if (!detail::place(img, frame, x, y, sx_, sy_, {0, 0, w_, h_}, &p)) return;
   // Untinted drawing keeps its own table, so switching between tinted and

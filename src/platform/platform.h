@@ -68,10 +68,18 @@ class Canvas {
 
   int width() const { return w_; }
   int height() const { return h_; }
-  uint32_t* pixels() { return px_.data(); }
+  // Writing through this counts as drawing (see version()).
+  uint32_t* pixels() {
+    ++version_;
+    return px_.data();
+  }
   const uint32_t* pixels() const { return px_.data(); }
   // 0x00RRGGBB; out-of-range coordinates give 0.
   uint32_t pixel(int x, int y) const;
+
+  // Grows with every drawing call, so a caller can tell whether the frame
+  // changed since it last looked without comparing pixels.
+  uint64_t version() const { return version_; }
 
   void set_clear_color(int r, int g, int b);
   void cls();
@@ -96,6 +104,7 @@ class Canvas {
  private:
   int w_, h_;
   std::vector<uint32_t> px_;
+  uint64_t version_ = 0;
   uint32_t clear_ = 0x000000;
   uint32_t color_ = 0xFFFFFF;
   float sx_ = 1.0f, sy_ = 1.0f;

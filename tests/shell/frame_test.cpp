@@ -283,3 +283,41 @@ TEST_F(Frame, AnExitPendingBeforeTheFirstFrameDrawsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Frame, AStillSceneIsNotDrawnAgainButEveryChangeIs) {
+  move(kStudyX, kStudyY);
+  steps(2);
+  const uint64_t drawn = plat::canvas().version();
+  steps(3);  // nothing changed: the canvas is left as it is
+  EXPECT_EQ(plat::canvas().version(), drawn);
+  EXPECT_EQ(pixel(kStudyX, kStudyY), rgb(55, 55, 40));
+
+  move(kHallX, kHallY);  // the pointer moves
+  step();
+  EXPECT_NE(plat::canvas().version(), drawn);
+  EXPECT_EQ(pixel(kHallX, kHallY), rgb(55, 30, 40));
+
+  // The portrait's half-second turns over with nothing else happening.
+  hb_->set_ticks(hb_->ticks() / 1000 * 1000 + 1200);  // the pacer sleeps up to 18 ms
+  step();
+  const uint64_t first_half = plat::canvas().version();
+  step();
+  EXPECT_EQ(plat::canvas().version(), first_half);
+  hb_->advance(500);
+  step();
+  const uint64_t second_half = plat::canvas().version();
+  EXPECT_NE(second_half, first_half);
+  hb_->advance(500);
+  step();
+  EXPECT_NE(plat::canvas().version(), second_half);
+
+  // Drawing by anyone else is noticed too.
+  plat::canvas().rect(0, 0, 5, 5);
+  const uint64_t scribbled = plat::canvas().version();
+  step();
+  EXPECT_NE(plat::canvas().version(), scribbled);
+}
+
+}  // namespace

@@ -59,6 +59,7 @@ void BM_Busiest_OurFrame(benchmark::State& state) {
   }
   for (auto _ : state) {
     refresh_feed();
+    plat::canvas().pixels();  // counts as drawing: the frame is drawn anew
     if (!frame()) state.SkipWithError("loop ended");
   }
   if (message_count != kMessagesShown || !alert_shown || !active_menu)

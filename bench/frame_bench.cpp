@@ -49,10 +49,31 @@ void BM_StartUpSceneFrame(benchmark::State& state) {
   }
   hb->move_mouse(270, 140);  // over the study's floor
   for (auto _ : state) {
+    plat::canvas().pixels();  // counts as drawing: the frame is drawn anew
     if (!frame()) state.SkipWithError("loop ended");
   }
   plat::shutdown();
 }
 BENCHMARK(BM_StartUpSceneFrame);
+
+// The same scene standing still: the frame loop sees nothing changed and
+// leaves the canvas as it is.
+void BM_StartUpSceneStillFrame(benchmark::State& state) {
+  auto b = std::make_unique<plat::HeadlessBackend>();
+  b->keep_frames(false);
+  plat::HeadlessBackend* hb = b.get();
+  plat::init(std::move(b));
+  std::string error;
+  if (!start_up(&error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  hb->move_mouse(270, 140);
+  for (auto _ : state) {
+    if (!frame()) state.SkipWithError("loop ended");
+  }
+  plat::shutdown();
+}
+BENCHMARK(BM_StartUpSceneStillFrame);
 
 }  // namespace

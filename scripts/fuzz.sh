@@ -31,7 +31,8 @@ for src in "${sources[@]}"; do
   fi
   log=build/fuzz/$name.log
   echo "fuzz: $name for ${seconds}s (seeds: ${seeds[*]:-none})"
-  if "$bin" -max_total_time="$seconds" -print_final_stats=1 \
+  # Inputs past 16 KiB only slow a run down: the seeds are whole pictures.
+  if "$bin" -max_total_time="$seconds" -max_len=16384 -print_final_stats=1 \
     -artifact_prefix="build/fuzz/artifacts/$name-" "$corpus" "${seeds[@]}" >"$log" 2>&1; then
     grep -E '^stat::number_of_executed_units' "$log" | sed "s/^/fuzz: $name /" || true
   else

@@ -252,7 +252,6 @@ class HeadlessBackend : public Backend {
 // count may wrap.
 class Pacer {
  public:
-  void reset() { started_ = false; }
   // Sleeps until the next slot is due (through `b`) and returns the tick at
   // which the frame is to be shown.
   uint32_t wait(Backend& b);

@@ -321,3 +321,12 @@ TEST_F(Frame, AStillSceneIsNotDrawnAgainButEveryChangeIs) {
 }
 
 }  // namespace
+
+TEST(StartUpFailure, AWindowThatCannotOpenEndsTheProgramWithAnError) {
+  auto b = std::make_unique<plat::HeadlessBackend>();
+  b->fail_open(true);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(run_game(std::move(b)), 1);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "crunchtime: cannot open the window: no display\n");
+}

@@ -79,7 +79,7 @@ void BM_Busiest_OurDrawWithHover(benchmark::State& state) {
   }
   hover_text = item_bed->label;
   for (auto _ : state) {
-    bench::draw_scene();
+    draw_frame();
     benchmark::DoNotOptimize(plat::canvas().pixels());
   }
   plat::shutdown();

@@ -57,7 +57,7 @@ void BM_HitTest_FrameDraw(benchmark::State& state) {
   if (!open_zoomed(state)) return;
   hover_text = item_bed->label;
   for (auto _ : state) {
-    bench::draw_scene();
+    draw_frame();
     benchmark::DoNotOptimize(plat::canvas().pixels());
   }
   plat::shutdown();

@@ -56,35 +56,6 @@ inline plat::HeadlessBackend* open_game(std::string* error) {
   return hb;
 }
 
-// What the frame loop draws, in its order, from the game's own routines.
-inline void draw_scene() {
-  plat::Canvas& c = plat::canvas();
-  c.cls();
-  const int vx = plat::trunc_to_int(view_x), vy = plat::trunc_to_int(view_y);
-  for (TRoom* room : rooms) {
-    if (room) room->draw(vx, vy, zoom);
-  }
-  c.set_color(200, 235, 255);
-  for (const std::vector<float>& outline : wall_outlines) {
-    const size_t n = outline.size() / 2;
-    for (size_t k = 0; k < n; ++k) {
-      const size_t m = (k + 1) % n;
-      c.line((outline[2 * k] + view_x) * zoom, (outline[2 * k + 1] + view_y) * zoom,
-             (outline[2 * m] + view_x) * zoom, (outline[2 * m + 1] + view_y) * zoom);
-    }
-  }
-  for (TItem* item : items) {
-    if (item && item->room == current_room && item->enabled) item->draw(vx, vy, zoom);
-  }
-  draw_score_line();
-  draw_panel();
-  draw_hover_text();
-  TMessage::draw_messages();
-  if (alert_shown) TAlert::draw();
-  if (active_menu) active_menu->draw();
-  if (end_screen) draw_end_screen();
-}
-
 // The study's items in the frame loop's order.
 inline std::vector<TItem*> study_items() {
   std::vector<TItem*> out;

@@ -54,26 +54,6 @@ void draw_outlines() {
   }
 }
 
-void draw_frame() {
-  plat::Canvas& c = plat::canvas();
-  c.cls();
-  int vx = plat::trunc_to_int(view_x), vy = plat::trunc_to_int(view_y);
-  for (TRoom* room : rooms) {
-    if (room) room->draw(vx, vy, zoom);
-  }
-  draw_outlines();
-  for (TItem* item : items) {
-    if (item && item->room == current_room && item->enabled) item->draw(vx, vy, zoom);
-  }
-  draw_score_line();
-  draw_panel();
-  draw_hover_text();
-  TMessage::draw_messages();
-  if (alert_shown) TAlert::draw();
-  if (active_menu) active_menu->draw();
-  if (end_screen) draw_end_screen();
-}
-
 // Everything the drawing reads, as bytes. A frame whose scene matches the
 // one already on the canvas would draw the same pixels, so it is not drawn
 // again: a still window then costs little more than its pacing.
@@ -125,6 +105,26 @@ SceneKey g_drawn, g_next;
 bool g_have_drawn = false;
 
 }  // namespace
+
+void draw_frame() {
+  plat::Canvas& c = plat::canvas();
+  c.cls();
+  int vx = plat::trunc_to_int(view_x), vy = plat::trunc_to_int(view_y);
+  for (TRoom* room : rooms) {
+    if (room) room->draw(vx, vy, zoom);
+  }
+  draw_outlines();
+  for (TItem* item : items) {
+    if (item && item->room == current_room && item->enabled) item->draw(vx, vy, zoom);
+  }
+  draw_score_line();
+  draw_panel();
+  draw_hover_text();
+  TMessage::draw_messages();
+  if (alert_shown) TAlert::draw();
+  if (active_menu) active_menu->draw();
+  if (end_screen) draw_end_screen();
+}
 
 bool start_up(std::string* error) {
   g_have_drawn = false;

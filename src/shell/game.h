@@ -19,6 +19,9 @@ bool start_up(std::string* error);
 // present, the 1 ms sleep). False when the loop ends.
 bool frame();
 
+// Draws the whole scene into the canvas, as every frame that changed does.
+void draw_frame();
+
 // The whole program on a backend: start-up, then frames until the end.
 // Returns the process exit status.
 int run_game(std::unique_ptr<plat::Backend> backend);

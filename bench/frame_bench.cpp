@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "scene.h"
 #include "shell/game.h"
 
 namespace {
@@ -37,43 +38,24 @@ void BM_WholeFrameFill_StdFill(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeFrameFill_StdFill);
 
-void BM_StartUpSceneFrame(benchmark::State& state) {
-  auto b = std::make_unique<plat::HeadlessBackend>();
-  b->keep_frames(false);
-  plat::HeadlessBackend* hb = b.get();
-  plat::init(std::move(b));
+// The start-up scene with the pointer over the study's floor. Drawn anew
+// each frame, or standing still, when the frame loop sees nothing changed
+// and leaves the canvas as it is.
+void BM_StartUpScene(benchmark::State& state, bool anew) {
   std::string error;
-  if (!start_up(&error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  hb->move_mouse(270, 140);  // over the study's floor
-  for (auto _ : state) {
-    plat::canvas().pixels();  // counts as drawing: the frame is drawn anew
-    if (!frame()) state.SkipWithError("loop ended");
-  }
-  plat::shutdown();
-}
-BENCHMARK(BM_StartUpSceneFrame);
-
-// The same scene standing still: the frame loop sees nothing changed and
-// leaves the canvas as it is.
-void BM_StartUpSceneStillFrame(benchmark::State& state) {
-  auto b = std::make_unique<plat::HeadlessBackend>();
-  b->keep_frames(false);
-  plat::HeadlessBackend* hb = b.get();
-  plat::init(std::move(b));
-  std::string error;
-  if (!start_up(&error)) {
+  plat::HeadlessBackend* hb = bench::open_game(&error);
+  if (!hb) {
     state.SkipWithError(error.c_str());
     return;
   }
   hb->move_mouse(270, 140);
   for (auto _ : state) {
+    if (anew) plat::canvas().pixels();  // counts as drawing: the frame is drawn anew
     if (!frame()) state.SkipWithError("loop ended");
   }
   plat::shutdown();
 }
-BENCHMARK(BM_StartUpSceneStillFrame);
+BENCHMARK_CAPTURE(BM_StartUpScene, Frame, true);
+BENCHMARK_CAPTURE(BM_StartUpScene, StillFrame, false);
 
 }  // namespace

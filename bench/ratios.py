@@ -53,11 +53,11 @@ def main():
     ratio("  Canvas::cls / plain std::fill", "BM_WholeFrameFill", "BM_WholeFrameFill_StdFill")
     print("start-up scene")
     ratio("  frame() drawn anew in whole-frame fills (Canvas::cls)",
-          "BM_StartUpSceneFrame", "BM_WholeFrameFill", 8)
+          "BM_StartUpScene/Frame", "BM_WholeFrameFill", 8)
     ratio("  frame() drawn anew in plain std::fill fills",
-          "BM_StartUpSceneFrame", "BM_WholeFrameFill_StdFill", 8)
+          "BM_StartUpScene/Frame", "BM_WholeFrameFill_StdFill", 8)
     ratio("  frame() of the still scene / frame() drawn anew",
-          "BM_StartUpSceneStillFrame", "BM_StartUpSceneFrame")
+          "BM_StartUpScene/StillFrame", "BM_StartUpScene/Frame")
     print("item hit tests (four item updates) against drawing")
     for z in ("14", "56", "224"):
         zoom = int(z) / 10

@@ -152,12 +152,13 @@ void BM_SdlPacing(benchmark::State& state) {
     for (int f = 0; f < kWarmUp + kFrames + 1; ++f) {
       if (f == kWarmUp) waited = -waited_for_cpu_ms();
       rec->recording = f >= kWarmUp;
+      plat::wait_for_slot();
       plat::pump();
       c.set_clear_color(20, 40, 90);
       c.cls();
       c.set_color(255, 255, 255);
       c.rect(float(f % (plat::kWindowWidth - 16)), 200, 16, 80);  // a moving bar
-      plat::present();
+      plat::show();
       plat::delay(1);
     }
     waited += waited_for_cpu_ms();

@@ -107,7 +107,7 @@ inline Ink ink(uint32_t color) {
 }  // namespace
 
 Canvas::Canvas(int width, int height)
-    : w_(width), h_(height), px_(size_t(width) * size_t(height), 0) {}
+    : w_(width), h_(height), px_(size_t(width) * size_t(height)) {}
 
 uint32_t Canvas::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= w_ || y >= h_) return 0;

@@ -57,8 +57,10 @@ void pump() {
   g_ctx->backend->pump(g_ctx->input);
 }
 
-void present() {
+void wait_for_slot() {
   g_ctx->pacer.wait(*g_ctx->backend);
+}
+void show() {
   g_ctx->backend->show(g_ctx->canvas);
 }
 

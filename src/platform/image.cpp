@@ -1,6 +1,7 @@
-// Picture loading: SDL decodes the BMP, we add the mask colour, premultiply
-// and cut the cells.
+// Picture loading: SDL decodes the BMP; we cut the cells, converting each
+// into place, then add the mask colour and premultiply.
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <cstdio>
@@ -124,14 +125,17 @@ std::unique_ptr<Image> decode_image(const void* data, size_t size, int cell_w, i
     *error = std::string("cannot decode BMP: ") + SDL_GetError();
     return nullptr;
   }
-  Surface argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-  if (!argb) {
-    *error = std::string("cannot convert BMP: ") + SDL_GetError();
-    return nullptr;
+  // Palette pictures cannot be converted a piece at a time: those alone go
+  // through a whole converted copy first.
+  if (SDL_ISPIXELFORMAT_INDEXED(loaded->format->format)) {
+    loaded.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!loaded) {
+      *error = std::string("cannot convert BMP: ") + SDL_GetError();
+      return nullptr;
+    }
   }
-  loaded.reset();
 
-  const int w = argb->w, h = argb->h;
+  const int w = loaded->w, h = loaded->h;
   if (cells == 0) {
     cells = 1;
     cell_w = w;
@@ -145,26 +149,30 @@ std::unique_ptr<Image> decode_image(const void* data, size_t size, int cell_w, i
     return nullptr;
   }
 
-  if (SDL_MUSTLOCK(argb.get())) SDL_LockSurface(argb.get());
   auto img = std::make_unique<Image>();
   img->cell_w = cell_w;
   img->cell_h = cell_h;
   img->cells = cells;
   img->px.resize(size_t(cells) * cell_w * cell_h);
-  uint32_t* out = img->px.data();
-  const auto* base = static_cast<const uint8_t*>(argb->pixels);
-  for (int c = 0; c < cells; ++c) {
-    int x0 = c % per_row * cell_w, y0 = c / per_row * cell_h;
-    for (int y = 0; y < cell_h; ++y) {
-      const uint8_t* row = base + size_t(y0 + y) * argb->pitch + size_t(x0) * 4;
-      for (int x = 0; x < cell_w; ++x) {
-        uint32_t p;
-        std::memcpy(&p, row + size_t(x) * 4, 4);
-        *out++ = (p & 0xFFFFFF) == g_mask ? 0 : premultiply(p);
-      }
-    }
+  // Each cell is converted from the decoded rows straight into its place,
+  // then masked and premultiplied where it lies.
+  if (SDL_MUSTLOCK(loaded.get())) SDL_LockSurface(loaded.get());
+  const auto* base = static_cast<const uint8_t*>(loaded->pixels);
+  const int bytes_pp = loaded->format->BytesPerPixel;
+  bool converted = true;
+  for (int c = 0; c < cells && converted; ++c) {
+    const int x0 = c % per_row * cell_w, y0 = c / per_row * cell_h;
+    const uint8_t* from = base + size_t(y0) * loaded->pitch + size_t(x0) * bytes_pp;
+    uint32_t* to = img->px.data() + size_t(c) * cell_w * cell_h;
+    converted = SDL_ConvertPixels(cell_w, cell_h, loaded->format->format, from, loaded->pitch,
+                                  SDL_PIXELFORMAT_ARGB8888, to, cell_w * 4) == 0;
   }
-  if (SDL_MUSTLOCK(argb.get())) SDL_UnlockSurface(argb.get());
+  if (SDL_MUSTLOCK(loaded.get())) SDL_UnlockSurface(loaded.get());
+  if (!converted) {
+    *error = std::string("cannot convert BMP: ") + SDL_GetError();
+    return nullptr;
+  }
+  for (uint32_t& p : img->px) p = (p & 0xFFFFFF) == g_mask ? 0 : premultiply(p);
   return img;
 }
 
@@ -172,16 +180,21 @@ std::unique_ptr<Image> load_image(const std::string& path, int cell_w, int cell_
                                   std::string* error) {
   std::string why;
   std::vector<uint8_t> bytes;
+  // One read into a buffer of the file's exact size.
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
     why = "cannot open file";
   } else {
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && bytes.size() <= size_t(kMaxFileBytes))
-      bytes.insert(bytes.end(), buf, buf + n);
-    if (std::ferror(f)) why = "cannot read file";
-    if (bytes.size() > size_t(kMaxFileBytes)) why = "file too large";
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0) {
+      why = "cannot read file";
+    } else if (st.st_size > kMaxFileBytes) {
+      why = "file too large";
+    } else {
+      bytes.resize(size_t(st.st_size));
+      const size_t n = std::fread(bytes.data(), 1, bytes.size(), f);
+      if (n != bytes.size() || std::ferror(f)) why = "cannot read file";
+    }
     std::fclose(f);
   }
   std::unique_ptr<Image> img;

@@ -16,7 +16,7 @@ uint32_t Pacer::wait(Backend& b) {
   // Signed view of an unsigned difference: right across the wrap.
   int32_t ahead = int32_t(due_ - now);
   if (ahead > 0) {
-    b.sleep(uint32_t(ahead));
+    b.sleep_until(due_);
     now = due_;
   } else if (ahead < 0) {
     due_ = now;  // late: restart the schedule from now

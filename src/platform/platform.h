@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -58,6 +61,32 @@ void set_mask_color(int r, int g, int b);
 
 // ---------------------------------------------------------------- canvas
 
+// Allocates zeroed memory through calloc, which takes fresh pages from the
+// system already zero: a large buffer costs no pass of writes until it is
+// first drawn on. Elements made without a value are left as that zero.
+template <class T>
+struct ZeroedAllocator {
+  using value_type = T;
+  ZeroedAllocator() = default;
+  template <class U>
+  ZeroedAllocator(const ZeroedAllocator<U>&) {}
+  T* allocate(size_t n) {
+    if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+    throw std::bad_alloc();
+  }
+  void deallocate(T* p, size_t) { std::free(p); }
+  template <class U>
+  void construct(U*) {}
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+  template <class U>
+  bool operator==(const ZeroedAllocator<U>&) const {
+    return true;
+  }
+};
+
 // A software frame with the drawing state of the game: clear colour,
 // drawing colour and a scale that applies to pictures and collision tests.
 // Every primitive clips to the frame and accepts any float, including
@@ -103,7 +132,7 @@ class Canvas {
 
  private:
   int w_, h_;
-  std::vector<uint32_t> px_;
+  std::vector<uint32_t, ZeroedAllocator<uint32_t>> px_;
   uint64_t version_ = 0;
   uint32_t clear_ = 0x000000;
   uint32_t color_ = 0xFFFFFF;
@@ -205,6 +234,13 @@ class Backend {
   virtual void show(const Canvas& frame) = 0;
   virtual uint32_t ticks() = 0;
   virtual void sleep(uint32_t ms) = 0;
+  // Sleeps until ticks() reaches `tick`; returns at once if it has. A
+  // backend with a finer clock wakes exactly on the tick instead of a
+  // whole number of milliseconds after some moment within the current one.
+  virtual void sleep_until(uint32_t tick) {
+    const int32_t ahead = int32_t(tick - ticks());
+    if (ahead > 0) sleep(uint32_t(ahead));
+  }
   // Tells the player about a fatal start-up problem (stderr is written by
   // the caller; a backend with a display may also show a box).
   virtual void error_box(const std::string& /*message*/) {}
@@ -253,7 +289,7 @@ class HeadlessBackend : public Backend {
 class Pacer {
  public:
   // Sleeps until the next slot is due (through `b`) and returns the tick at
-  // which the frame is to be shown.
+  // which the frame is to be made and shown.
   uint32_t wait(Backend& b);
 
  private:
@@ -280,8 +316,12 @@ void set_chance_override(std::function<int(int lo, int hi)> f);
 
 bool open_window(std::string* error);
 void pump();
-// Paces to the next slot, then shows the canvas.
-void present();
+// Sleeps until the next frame slot is due. A frame waits first and then
+// reads input, draws and shows at once, so what it shows is no older than
+// the time it takes to draw.
+void wait_for_slot();
+// Shows the canvas now.
+void show();
 uint32_t ticks_u();
 // The clock as the game keeps it: a signed 32-bit view of the tick count.
 int32_t millisecs();

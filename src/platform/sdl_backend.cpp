@@ -73,6 +73,10 @@ class SdlBackend : public Backend {
     // locale's whole compose table: about 11 ms of CPU out of some 85 to
     // the first frame. A compose file the player chose is left alone.
     SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
+    // Without a session bus, the first use of D-Bus (SDL asks it about the
+    // screen saver and input methods) would launch a bus daemon for us:
+    // a tenth of the start-up, for services the game does not use.
+    SDL_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       if (error) *error = std::string("cannot open the window: ") + SDL_GetError();
       return false;
@@ -154,6 +158,9 @@ class SdlBackend : public Backend {
     if (!window_) return;
     SDL_Surface* s = SDL_GetWindowSurface(window_);
     if (!s) return;
+    // Nothing drawn since the last frame went out: the window already holds
+    // it, so the comparison of the whole frame below is skipped.
+    if (!repaint_ && s == surface_ && frame.version() == shown_version_) return;
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
     const int w = std::min(frame.width(), s->w);
     const int h = std::min(frame.height(), s->h);
@@ -188,6 +195,7 @@ class SdlBackend : public Backend {
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     surface_ = s;
+    shown_version_ = frame.version();
     repaint_ = false;
     if (first >= last) return;
     SDL_Rect band{0, first, w, last - first};
@@ -204,13 +212,14 @@ class SdlBackend : public Backend {
   // pacer's slots are whole ticks, and an oversleep would shift every later
   // frame. The ticks are this clock's own milliseconds, so the target is
   // an absolute time to sleep until.
-  void sleep(uint32_t ms) override {
-    timespec target;
-    const int64_t until = (now_ns() / kMs + int64_t(ms)) * kMs;
-    target.tv_sec = time_t(until / 1000000000);
-    target.tv_nsec = long(until % 1000000000);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &target, nullptr) == EINTR) {
-    }
+  void sleep(uint32_t ms) override { sleep_to(now_ns() / kMs + int64_t(ms)); }
+
+  // The tick is read against the clock's own count, so the wake-up is the
+  // tick's first nanosecond however late in a millisecond the call comes.
+  void sleep_until(uint32_t tick) override {
+    const int64_t now = now_ns() / kMs;
+    const int32_t ahead = int32_t(tick - uint32_t(uint64_t(now)));
+    if (ahead > 0) sleep_to(now + ahead);
   }
 
   void error_box(const std::string& message) override {
@@ -225,8 +234,19 @@ class SdlBackend : public Backend {
   bool captured_ = false;
   int held_ = 0;                    // bit b set while button b is down
   SDL_Surface* surface_ = nullptr;  // the one the last frame went to
+  uint64_t shown_version_ = 0;      // canvas version of the last frame sent
 
   static constexpr int64_t kMs = 1000000;
+
+  // Sleeps until the monotonic clock reaches the start of millisecond `ms`.
+  static void sleep_to(int64_t ms) {
+    const int64_t until = ms * kMs;
+    timespec target;
+    target.tv_sec = time_t(until / 1000000000);
+    target.tv_nsec = long(until % 1000000000);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &target, nullptr) == EINTR) {
+    }
+  }
 
   static int64_t now_ns() {
     timespec t;

@@ -153,6 +153,9 @@ bool start_up(std::string* error) {
 }
 
 bool frame() {
+  // Wait before reading input rather than before showing: the frame then
+  // shows input that is at most a drawing old instead of a slot old.
+  plat::wait_for_slot();
   plat::pump();
   plat::Input& in = plat::input();
   if (in.key_hits(plat::kKeyEscape)) return false;
@@ -178,7 +181,7 @@ bool frame() {
     std::swap(g_drawn, g_next);
     g_have_drawn = true;
   }
-  plat::present();
+  plat::show();
   plat::delay(1);
   return true;
 }

@@ -15,8 +15,9 @@ extern int end_screen;
 // window or a picture cannot be had; nothing is drawn then.
 bool start_up(std::string* error);
 
-// The exit test and, unless it ends the loop, one frame (update, draw,
-// present, the 1 ms sleep). False when the loop ends.
+// The wait for the frame's slot, the exit test and, unless it ends the
+// loop, one frame (update, draw, show, the 1 ms sleep). False when the loop
+// ends.
 bool frame();
 
 // Draws the whole scene into the canvas, as every frame that changed does.

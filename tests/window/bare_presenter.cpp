@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
   int background = 0, frame = 0;
   int last_x = 0, last_y = 0, last_held = 0, last_wheel = 0;
   for (;;) {
+    plat::wait_for_slot();
     plat::pump();
     if (in.key_hits(plat::kKeyEscape)) break;
     if (in.close_requested()) {
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
       c.set_color(255, 255, 255);
       c.rect(float(frame % (plat::kWindowWidth - 16)) + 8, 200, 16, 80);
     }
-    plat::present();
+    plat::show();
     plat::delay(1);
     ++frame;
   }

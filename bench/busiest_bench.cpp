@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -206,123 +207,182 @@ struct SdlScene {
     SDL_RenderGeometry(r, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
   }
 
-  // The frame loop's drawing, primitive for primitive, from the game state.
-  void draw(bool hover) {
+  void clear() {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
-    const int vx = plat::trunc_to_int(view_x), vy = plat::trunc_to_int(view_y);
-    std::vector<float> poly_xy;
-    for (TRoom* room : rooms) {
-      if (!room) continue;
-      poly_xy.resize(room->coords.size());
-      for (size_t k = 0; k < poly_xy.size(); ++k)
-        poly_xy[k] = (room->coords[k] + float(k % 2 ? vy : vx)) * zoom;
-      color(uint8_t(room->red), uint8_t(room->green), uint8_t(room->blue));
-      poly(poly_xy);
-      color(120, 205, 255);
-      const size_t n = poly_xy.size();
-      for (size_t i = 0; i + 1 < n; i += 2)
-        line(poly_xy[i], poly_xy[i + 1], poly_xy[(i + 2) % n], poly_xy[(i + 3) % n]);
-    }
-    color(200, 235, 255);
-    for (const std::vector<float>& o : wall_outlines) {
-      const size_t n = o.size() / 2;
-      for (size_t k = 0; k < n; ++k) {
-        const size_t m = (k + 1) % n;
-        line((o[2 * k] + view_x) * zoom, (o[2 * k + 1] + view_y) * zoom, (o[2 * m] + view_x) * zoom,
-             (o[2 * m + 1] + view_y) * zoom);
-      }
-    }
-    for (TItem* item : items) {
-      if (!item || item->room != current_room || !item->enabled) continue;
-      color(255, 255, 255);
-      image(*item->gfx, (float(vx) + item->x) * zoom, (float(vy) + item->y) * zoom, 0.5f * zoom,
-            item->active);
-    }
-    text("Score: " + std::to_string(score) + ", Hiscore: " + std::to_string(hiscore), 10, 465);
-
-    color(0, 255, 155);
-    rect(400, 0, 640, 480);
-    color(255, 255, 255);
-    image(*portrait_image, 570, 320, 1, portrait_frame(plat::millisecs()));
-    color(0, 0, 0);
-    float y = 20;
-    for (const std::string& l : panel_lines) {
-      text(l, 410, y);
-      y += 20;
-    }
-    text("STATS", 420, 300);
-    text("Economy: DKR " + std::to_string(economy), 420, 320);
-    text("Caffeine: " + std::to_string(caffeine) + "%", 420, 340);
-    text("Fatigue: " + std::to_string(fatigue) + "%", 420, 360);
-    text("Starvation: " + std::to_string(starvation) + "%", 420, 380);
-    text("Self esteem: " + std::to_string(self_esteem) + "%", 420, 400);
-    text("Progress: " + std::to_string(progress) + "%", 420, 420);
-    text("TIME LEFT: " + std::to_string(hours_left) + " Hours", 420, 450);
-
-    const std::string label = hover ? item_bed->label : std::string();
-    color(0, 0, 0);
-    text(label, mouse_x - 1, mouse_y - 20);
-    text(label, mouse_x + 1, mouse_y - 20);
-    text(label, mouse_x, mouse_y - 21);
-    text(label, mouse_x, mouse_y - 19);
-    color(255, 255, 255);
-    text(label, mouse_x, mouse_y - 20);
-
-    for (int i = 0; i < message_count; ++i) {
-      const float ty = float(20 + 20 * i);
-      const std::string& m = messages[size_t(i)].message;
-      color(0, 0, 0);
-      text(m, 11, ty);
-      text(m, 9, ty);
-      text(m, 10, ty - 1);
-      text(m, 10, ty + 1);
-    }
-    for (int i = 0; i < message_count; ++i) {
-      color(0, 255, 0);
-      text(messages[size_t(i)].message, 10, float(20 + 20 * i));
-    }
-
-    color(0, 0, 0);
-    rect(160, 120, 320, 180);
-    rect(280, 370, 80, 40);
-    color(255, 0, 0);
-    text(alert_text, 250, 180);
-    line(160, 120, 160, 300);
-    line(160, 300, 480, 300);
-    line(480, 120, 480, 300);
-    line(160, 120, 480, 120);
-    text("OK", 320, 390);
-    line(280, 370, 280, 410);
-    line(360, 370, 360, 410);
-    line(280, 410, 360, 410);
-    line(280, 370, 360, 370);
-
-    color(255, 255, 255);
-    rect(20, 47, 240, 28);
-    color(255, 0, 0);
-    text(active_menu->title, 50, 50);
-    int i = 0;
-    for (const auto& entry : active_menu->list) {
-      const float top = float(80 + 50 * i);
-      const std::string t = " - " + entry->label;
-      color(255, 0, 0);
-      rect(50, int(top) - 3, 240, 58);
-      color(255, 255, 255);
-      text(t, 55, top);
-      if (i == active_menu->hovered) {
-        text(t, 54, top);
-        text(t, 56, top);
-        text(t, 55, top + 1);
-        text(t, 55, top - 1);
-      }
-      ++i;
-    }
-    SDL_RenderFlush(r);
   }
+  void flush() { SDL_RenderFlush(r); }
 
  private:
   SDL_Color col{255, 255, 255, 255};
+};
+
+// The frame loop's drawing of the busiest scene, primitive for primitive,
+// from the game state, into any target with these calls. The benchmarks
+// replay it through SDL's renderer and through our canvas; ours must match
+// the game's own drawing pixel for pixel (checked before timing).
+template <class Target>
+void draw_busiest(Target& t, bool hover) {
+  t.clear();
+  const int vx = plat::trunc_to_int(view_x), vy = plat::trunc_to_int(view_y);
+  std::vector<float> poly_xy;
+  for (TRoom* room : rooms) {
+    if (!room) continue;
+    poly_xy.resize(room->coords.size());
+    for (size_t k = 0; k < poly_xy.size(); ++k)
+      poly_xy[k] = (room->coords[k] + float(k % 2 ? vy : vx)) * zoom;
+    t.color(uint8_t(room->red), uint8_t(room->green), uint8_t(room->blue));
+    t.poly(poly_xy);
+    t.color(120, 205, 255);
+    const size_t n = poly_xy.size();
+    for (size_t i = 0; i + 1 < n; i += 2)
+      t.line(poly_xy[i], poly_xy[i + 1], poly_xy[(i + 2) % n], poly_xy[(i + 3) % n]);
+  }
+  t.color(200, 235, 255);
+  for (const std::vector<float>& o : wall_outlines) {
+    const size_t n = o.size() / 2;
+    for (size_t k = 0; k < n; ++k) {
+      const size_t m = (k + 1) % n;
+      t.line((o[2 * k] + view_x) * zoom, (o[2 * k + 1] + view_y) * zoom, (o[2 * m] + view_x) * zoom,
+             (o[2 * m + 1] + view_y) * zoom);
+    }
+  }
+  for (TItem* item : items) {
+    if (!item || item->room != current_room || !item->enabled) continue;
+    t.color(255, 255, 255);
+    t.image(*item->gfx, (float(vx) + item->x) * zoom, (float(vy) + item->y) * zoom, 0.5f * zoom,
+            item->active);
+  }
+  t.text("Score: " + std::to_string(score) + ", Hiscore: " + std::to_string(hiscore), 10, 465);
+
+  t.color(0, 255, 155);
+  t.rect(400, 0, 640, 480);
+  t.color(255, 255, 255);
+  t.image(*portrait_image, 570, 320, 1, portrait_frame(plat::millisecs()));
+  t.color(0, 0, 0);
+  float y = 20;
+  for (const std::string& l : panel_lines) {
+    t.text(l, 410, y);
+    y += 20;
+  }
+  t.text("STATS", 420, 300);
+  t.text("Economy: DKR " + std::to_string(economy), 420, 320);
+  t.text("Caffeine: " + std::to_string(caffeine) + "%", 420, 340);
+  t.text("Fatigue: " + std::to_string(fatigue) + "%", 420, 360);
+  t.text("Starvation: " + std::to_string(starvation) + "%", 420, 380);
+  t.text("Self esteem: " + std::to_string(self_esteem) + "%", 420, 400);
+  t.text("Progress: " + std::to_string(progress) + "%", 420, 420);
+  t.text("TIME LEFT: " + std::to_string(hours_left) + " Hours", 420, 450);
+
+  const std::string label = hover ? item_bed->label : std::string();
+  t.color(0, 0, 0);
+  t.text(label, mouse_x - 1, mouse_y - 20);
+  t.text(label, mouse_x + 1, mouse_y - 20);
+  t.text(label, mouse_x, mouse_y - 21);
+  t.text(label, mouse_x, mouse_y - 19);
+  t.color(255, 255, 255);
+  t.text(label, mouse_x, mouse_y - 20);
+
+  for (int i = 0; i < message_count; ++i) {
+    const float ty = float(20 + 20 * i);
+    const std::string& m = messages[size_t(i)].message;
+    t.color(0, 0, 0);
+    t.text(m, 11, ty);
+    t.text(m, 9, ty);
+    t.text(m, 10, ty - 1);
+    t.text(m, 10, ty + 1);
+  }
+  for (int i = 0; i < message_count; ++i) {
+    t.color(0, 255, 0);
+    t.text(messages[size_t(i)].message, 10, float(20 + 20 * i));
+  }
+
+  t.color(0, 0, 0);
+  t.rect(160, 120, 320, 180);
+  t.rect(280, 370, 80, 40);
+  t.color(255, 0, 0);
+  t.text(alert_text, 250, 180);
+  t.line(160, 120, 160, 300);
+  t.line(160, 300, 480, 300);
+  t.line(480, 120, 480, 300);
+  t.line(160, 120, 480, 120);
+  t.text("OK", 320, 390);
+  t.line(280, 370, 280, 410);
+  t.line(360, 370, 360, 410);
+  t.line(280, 410, 360, 410);
+  t.line(280, 370, 360, 370);
+
+  t.color(255, 255, 255);
+  t.rect(20, 47, 240, 28);
+  t.color(255, 0, 0);
+  t.text(active_menu->title, 50, 50);
+  int i = 0;
+  for (const auto& entry : active_menu->list) {
+    const float top = float(80 + 50 * i);
+    const std::string row = " - " + entry->label;
+    t.color(255, 0, 0);
+    t.rect(50, int(top) - 3, 240, 58);
+    t.color(255, 255, 255);
+    t.text(row, 55, top);
+    if (i == active_menu->hovered) {
+      t.text(row, 54, top);
+      t.text(row, 56, top);
+      t.text(row, 55, top + 1);
+      t.text(row, 55, top - 1);
+    }
+    ++i;
+  }
+}
+
+// Primitives sorted into the kinds of work the frame does.
+enum Kind : unsigned { kClear = 1, kPictures = 2, kText = 4, kShapes = 8, kAll = 15 };
+
+// Passes on only the primitives of the chosen kinds (colours always).
+template <class Target>
+struct Only {
+  Target& t;
+  unsigned kinds;
+  void clear() {
+    if (kinds & kClear) t.clear();
+  }
+  void color(uint8_t r, uint8_t g, uint8_t b) { t.color(r, g, b); }
+  void text(std::string_view s, float x, float y) {
+    if (kinds & kText) t.text(s, x, y);
+  }
+  void image(const plat::Image& img, float x, float y, float scale, int frame) {
+    if (kinds & kPictures) t.image(img, x, y, scale, frame);
+  }
+  void rect(int x, int y, int w, int h) {
+    if (kinds & kShapes) t.rect(x, y, w, h);
+  }
+  void line(float x0, float y0, float x1, float y1) {
+    if (kinds & kShapes) t.line(x0, y0, x1, y1);
+  }
+  void poly(const std::vector<float>& xy) {
+    if (kinds & kShapes) t.poly(xy);
+  }
+};
+
+// Our canvas behind the same calls.
+struct OurScene {
+  plat::Canvas& c;
+  void clear() {
+    c.set_clear_color(0, 0, 0);
+    c.cls();
+  }
+  void color(uint8_t r, uint8_t g, uint8_t b) { c.set_color(r, g, b); }
+  void text(std::string_view s, float x, float y) { c.text(s, x, y); }
+  // Each picture keeps its scaled frame, as the game's items do.
+  void image(const plat::Image& img, float x, float y, float scale, int frame) {
+    c.set_scale(scale, scale);
+    c.image(img, x, y, frame, kept[&img]);
+    c.set_scale(1, 1);
+  }
+  void rect(int x, int y, int w, int h) { c.rect(float(x), float(y), float(w), float(h)); }
+  void line(float x0, float y0, float x1, float y1) { c.line(x0, y0, x1, y1); }
+  void poly(const std::vector<float>& xy) { c.poly(xy.data(), int(xy.size())); }
+
+  std::map<const plat::Image*, plat::ScaledFrame> kept;
 };
 
 // Arg 1: with the hover label (the full list); 0: as the real frame shows it.
@@ -339,7 +399,8 @@ void BM_Busiest_SdlSoftware(benchmark::State& state) {
     } else {
       const bool hover = state.range(0) != 0;
       for (auto _ : state) {
-        sdl.draw(hover);
+        draw_busiest(sdl, hover);
+        sdl.flush();
         benchmark::DoNotOptimize(sdl.target->pixels);
       }
     }
@@ -347,5 +408,78 @@ void BM_Busiest_SdlSoftware(benchmark::State& state) {
   plat::shutdown();
 }
 BENCHMARK(BM_Busiest_SdlSoftware)->Arg(1)->Arg(0);
+
+}  // namespace
+
+namespace {
+
+const char* kind_name(unsigned kind) {
+  switch (kind) {
+    case kPictures:
+      return "pictures";
+    case kText:
+      return "text";
+    case kShapes:
+      return "shapes";
+    default:
+      return "all";
+  }
+}
+
+// One kind of the busiest frame's work (with the hover label), through our
+// canvas and through SDL's renderer: the arg is the Kind. No clear between
+// repeats, for either.
+void BM_Kind_Ours(benchmark::State& state) {
+  std::string error;
+  if (!open_busiest(&error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  hover_text = item_bed->label;
+  draw_frame();
+  const plat::Canvas game = plat::canvas();
+  plat::Canvas& c = plat::canvas();
+  OurScene ours{c, {}};
+  draw_busiest(ours, true);
+  bool same = true;
+  for (int y = 0; y < c.height() && same; ++y)
+    for (int x = 0; x < c.width() && same; ++x) same = c.pixel(x, y) == game.pixel(x, y);
+  if (!same) {
+    state.SkipWithError("the replay through our canvas differs from the game's drawing");
+  } else {
+    Only<OurScene> only{ours, unsigned(state.range(0))};
+    for (auto _ : state) {
+      draw_busiest(only, true);
+      benchmark::DoNotOptimize(c.pixels());
+    }
+  }
+  state.SetLabel(kind_name(unsigned(state.range(0))));
+  plat::shutdown();
+}
+BENCHMARK(BM_Kind_Ours)->Arg(kPictures)->Arg(kText)->Arg(kShapes)->Arg(kAll);
+
+void BM_Kind_Sdl(benchmark::State& state) {
+  std::string error;
+  if (!open_busiest(&error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  {
+    SdlScene sdl;
+    if (!sdl.open(&error)) {
+      state.SkipWithError(error.c_str());
+    } else {
+      Only<SdlScene> only{sdl, unsigned(state.range(0))};
+      for (auto _ : state) {
+        draw_busiest(only, true);
+        sdl.flush();
+        benchmark::DoNotOptimize(sdl.target->pixels);
+      }
+    }
+  }
+  state.SetLabel(kind_name(unsigned(state.range(0))));
+  plat::shutdown();
+}
+BENCHMARK(BM_Kind_Sdl)->Arg(kPictures)->Arg(kText)->Arg(kShapes)->Arg(kAll);
 
 }  // namespace

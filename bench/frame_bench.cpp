@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/platform.h"
@@ -37,6 +38,19 @@ void BM_WholeFrameFill_StdFill(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WholeFrameFill_StdFill);
+
+// The C library's byte fill of the same 1.2 MB, as wide as the machine
+// stores. Frames are counted in the faster of this and BM_WholeFrameFill.
+void BM_WholeFrameFill_Memset(benchmark::State& state) {
+  std::vector<uint32_t> px(size_t(plat::kWindowWidth) * plat::kWindowHeight);
+  int shade = 0;
+  for (auto _ : state) {
+    std::memset(px.data(), shade, px.size() * sizeof(uint32_t));
+    shade = (shade + 1) & 255;
+    benchmark::DoNotOptimize(px.data());
+  }
+}
+BENCHMARK(BM_WholeFrameFill_Memset);
 
 // The start-up scene with the pointer over the study's floor. Drawn anew
 // each frame, or standing still, when the frame loop sees nothing changed

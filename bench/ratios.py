@@ -35,27 +35,32 @@ def main():
             verdict = "  (target <= %g: %s)" % (target, "met" if r <= target else "MISSED")
         print("%-58s %8.3f%s" % (label, r, verdict))
 
+    # The unit: the fastest fill of the whole frame this machine did in the
+    # run (the C library's memset or our Canvas::cls).
+    fills = [k for k in ("BM_WholeFrameFill", "BM_WholeFrameFill_Memset") if k in t]
+    if fills:
+        unit = min(fills, key=lambda k: t[k])
+        t["fastest fill"] = t[unit]
+        print("unit: the fastest whole-frame fill, %s (%.1f us)" % (unit, t[unit] / 1000))
+
     print("busiest frame")
     ratio("  ours frame() / SDL software frame (no hover label)",
           "BM_Busiest_OurFrame", "BM_Busiest_SdlSoftware/0", 1 / 3)
     ratio("  ours drawing with hover / SDL software frame with it",
           "BM_Busiest_OurDrawWithHover", "BM_Busiest_SdlSoftware/1", 1 / 3)
-    ratio("  ours frame() in whole-frame fills (Canvas::cls)",
-          "BM_Busiest_OurFrame", "BM_WholeFrameFill", 8)
-    ratio("  ours drawing with hover in whole-frame fills (Canvas::cls)",
-          "BM_Busiest_OurDrawWithHover", "BM_WholeFrameFill", 8)
-    ratio("  ours frame() in plain std::fill fills",
-          "BM_Busiest_OurFrame", "BM_WholeFrameFill_StdFill", 8)
-    ratio("  SDL software frame (with hover) in whole-frame fills",
-          "BM_Busiest_SdlSoftware/1", "BM_WholeFrameFill")
-    ratio("  SDL software frame (with hover) in plain std::fill fills",
-          "BM_Busiest_SdlSoftware/1", "BM_WholeFrameFill_StdFill")
-    ratio("  Canvas::cls / plain std::fill", "BM_WholeFrameFill", "BM_WholeFrameFill_StdFill")
+    ratio("  ours frame() in fastest fills", "BM_Busiest_OurFrame", "fastest fill", 8)
+    ratio("  ours drawing with hover in fastest fills",
+          "BM_Busiest_OurDrawWithHover", "fastest fill", 8)
+    ratio("  SDL software frame (with hover) in fastest fills",
+          "BM_Busiest_SdlSoftware/1", "fastest fill")
+    ratio("  Canvas::cls / memset", "BM_WholeFrameFill", "BM_WholeFrameFill_Memset")
+    ratio("  plain std::fill / memset", "BM_WholeFrameFill_StdFill", "BM_WholeFrameFill_Memset")
+    print("busiest frame by kind of work (with hover), ours / SDL's software renderer")
+    for arg, kind in (("2", "pictures"), ("4", "text"), ("8", "polygons, lines and rectangles"),
+                      ("15", "all, clear included")):
+        ratio("  " + kind, "BM_Kind_Ours/" + arg, "BM_Kind_Sdl/" + arg, 1 / 3)
     print("start-up scene")
-    ratio("  frame() drawn anew in whole-frame fills (Canvas::cls)",
-          "BM_StartUpScene/Frame", "BM_WholeFrameFill", 8)
-    ratio("  frame() drawn anew in plain std::fill fills",
-          "BM_StartUpScene/Frame", "BM_WholeFrameFill_StdFill", 8)
+    ratio("  frame() drawn anew in fastest fills", "BM_StartUpScene/Frame", "fastest fill", 8)
     ratio("  frame() of the still scene / frame() drawn anew",
           "BM_StartUpScene/StillFrame", "BM_StartUpScene/Frame")
     print("item hit tests (four item updates) against drawing")

@@ -12,7 +12,7 @@ set -euo pipefail
 # GoogleTest and the window-test helper's libraries as well.
 run_packages=(cmake ninja-build g++ make libsdl2-dev libgtest-dev libgmock-dev libx11-dev
   zlib1g-dev)
-test_packages=("${run_packages[@]}" clang libbenchmark-dev xvfb xdotool)
+test_packages=("${run_packages[@]}" clang libbenchmark-dev xvfb xdotool libxtst-dev)
 format_packages=(clang-format)
 
 say() { echo "deps: $*" >&2; }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -119,6 +120,12 @@ void Canvas::set_clear_color(int r, int g, int b) {
 }
 void Canvas::cls() {
   ++version_;
+  // A colour of four equal bytes (black) is a byte fill, which the C
+  // library does with the widest stores the machine has.
+  if (clear_ == 0) {
+    std::memset(px_.data(), 0, px_.size() * sizeof(uint32_t));
+    return;
+  }
   fill_px(px_.data(), px_.size(), clear_);
 }
 void Canvas::set_color(int r, int g, int b) {

@@ -179,7 +179,8 @@ std::unique_ptr<Image> decode_image(const void* data, size_t size, int cell_w, i
 std::unique_ptr<Image> load_image(const std::string& path, int cell_w, int cell_h, int cells,
                                   std::string* error) {
   std::string why;
-  std::vector<uint8_t> bytes;
+  std::unique_ptr<uint8_t[]> bytes;  // not zeroed first: the read fills it
+  size_t size = 0;
   // One read into a buffer of the file's exact size.
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
@@ -191,14 +192,14 @@ std::unique_ptr<Image> load_image(const std::string& path, int cell_w, int cell_
     } else if (st.st_size > kMaxFileBytes) {
       why = "file too large";
     } else {
-      bytes.resize(size_t(st.st_size));
-      const size_t n = std::fread(bytes.data(), 1, bytes.size(), f);
-      if (n != bytes.size() || std::ferror(f)) why = "cannot read file";
+      size = size_t(st.st_size);
+      bytes.reset(new uint8_t[size ? size : 1]);
+      if (std::fread(bytes.get(), 1, size, f) != size || std::ferror(f)) why = "cannot read file";
     }
     std::fclose(f);
   }
   std::unique_ptr<Image> img;
-  if (why.empty()) img = decode_image(bytes.data(), bytes.size(), cell_w, cell_h, cells, &why);
+  if (why.empty()) img = decode_image(bytes.get(), size, cell_w, cell_h, cells, &why);
   if (!img && error) *error = path + ": " + why;
   return img;
 }

@@ -76,25 +76,77 @@ struct Painter {
   }
 };
 
+// Hands the rows of texels from `rows` (a coverage walk, or rows kept from
+// one) to the painter that suits the drawing colour.
+template <class Rows>
+void paint(uint32_t* px, int stride, uint32_t color, Rows&& rows) {
+  // Untinted drawing keeps its own table, so switching between tinted and
+  // untinted pictures does not refill one.
+  if (color == 0xFFFFFF) {
+    thread_local Shade white;
+    white.set(0xFFFFFF);
+    Painter<true> painter{px, size_t(stride), white};
+    rows(painter);
+  } else {
+    thread_local Shade tint;
+    tint.set(color);
+    Painter<false> painter{px, size_t(stride), tint};
+    rows(painter);
+  }
+}
+
+// Keeps the rows a walk hands out.
+struct Keeper {
+  uint32_t* out;
+  bool row(int, int, const uint32_t* t, int n) {
+    std::copy(t, t + n, out);
+    out += n;
+    return false;
+  }
+};
+
 }  // namespace
 
 void Canvas::image(const Image& img, float x, float y, int frame) {
   ++version_;
   detail::Placement p;
   if (!detail::place(img, frame, x, y, sx_, sy_, {0, 0, w_, h_}, &p)) return;
-  // Untinted drawing keeps its own table, so switching between tinted and
-  // untinted pictures does not refill one.
-  if (color_ == 0xFFFFFF) {
-    thread_local Shade white;
-    white.set(0xFFFFFF);
-    Painter<true> paint{px_.data(), size_t(w_), white};
-    detail::walk(p, paint);
-  } else {
-    thread_local Shade tint;
-    tint.set(color_);
-    Painter<false> paint{px_.data(), size_t(w_), tint};
-    detail::walk(p, paint);
+  paint(px_.data(), w_, color_, [&](auto& painter) { detail::walk(p, painter); });
+}
+
+void Canvas::image(const Image& img, float x, float y, int frame, ScaledFrame& keep) {
+  ++version_;
+  detail::Placement p;
+  if (!detail::place(img, frame, x, y, sx_, sy_, {0, 0, w_, h_}, &p)) return;
+  const detail::Box& b = p.box;
+  // At scale 1 the picture's own rows are read as they are: nothing to keep.
+  if (p.identity) {
+    paint(px_.data(), w_, color_, [&](auto& painter) { detail::walk(p, painter); });
+    return;
   }
+  ScaledFrame& k = keep;
+  if (k.img_ != &img || k.data_ != img.px.data() || k.frame_ != frame || k.x_ != x || k.y_ != y ||
+      k.sx_ != sx_ || k.sy_ != sy_ || k.x0_ != b.x0 || k.y0_ != b.y0 || k.w_ != b.x1 - b.x0 ||
+      k.h_ != b.y1 - b.y0) {
+    k.img_ = &img;
+    k.data_ = img.px.data();
+    k.frame_ = frame;
+    k.x_ = x;
+    k.y_ = y;
+    k.sx_ = sx_;
+    k.sy_ = sy_;
+    k.x0_ = b.x0;
+    k.y0_ = b.y0;
+    k.w_ = b.x1 - b.x0;
+    k.h_ = b.y1 - b.y0;
+    k.texels_.resize(size_t(k.w_) * size_t(k.h_));
+    Keeper keeper{k.texels_.data()};
+    detail::walk(p, keeper);
+  }
+  paint(px_.data(), w_, color_, [&](auto& painter) {
+    const uint32_t* t = k.texels_.data();
+    for (int py = k.y0_; py < k.y0_ + k.h_; ++py, t += k.w_) painter.row(k.x0_, py, t, k.w_);
+  });
 }
 
 }  // namespace plat

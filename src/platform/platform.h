@@ -61,6 +61,23 @@ void set_mask_color(int r, int g, int b);
 
 // ---------------------------------------------------------------- canvas
 
+// A picture frame as one drawing resampled it onto the canvas: the texels
+// of every covered pixel, kept by whoever draws the same picture in the
+// same place frame after frame (an item standing in a room). Drawing with
+// it again at the same place, scale and frame copies these rows instead of
+// sampling again, with the same pixels. The picture must not change while
+// it is kept.
+class ScaledFrame {
+ private:
+  friend class Canvas;
+  const Image* img_ = nullptr;
+  const uint32_t* data_ = nullptr;
+  int frame_ = -1;
+  float x_ = 0, y_ = 0, sx_ = 0, sy_ = 0;
+  int x0_ = 0, y0_ = 0, w_ = 0, h_ = 0;  // the covered box on the canvas
+  std::vector<uint32_t> texels_;         // w_ * h_, row after row
+};
+
 // Allocates zeroed memory through calloc, which takes fresh pages from the
 // system already zero: a large buffer costs no pass of writes until it is
 // first drawn on. Elements made without a value are left as that zero.
@@ -129,6 +146,9 @@ class Canvas {
   // current scale with bilinear filtering; texels under half alpha skipped,
   // the rest drawn opaque and multiplied by the drawing colour.
   void image(const Image& img, float x, float y, int frame);
+  // The same, reusing `keep` when it holds this very placement and
+  // refilling it when not.
+  void image(const Image& img, float x, float y, int frame, ScaledFrame& keep);
 
  private:
   int w_, h_;

@@ -69,7 +69,7 @@ int TItem::draw(int view_x, int view_y, float zoom) {
   c.set_color(255, 255, 255);
   float s = 0.5f * zoom;
   c.set_scale(s, s);
-  if (gfx) c.image(*gfx, (float(view_x) + x) * zoom, (float(view_y) + y) * zoom, active);
+  if (gfx) c.image(*gfx, (float(view_x) + x) * zoom, (float(view_y) + y) * zoom, active, scaled);
   c.set_scale(1, 1);
   return 0;
 }

@@ -20,6 +20,7 @@ struct TItem {
   int enabled = 0;
   TRoom* room = nullptr;
   TAction action = nullptr;
+  plat::ScaledFrame scaled;  // the picture as last drawn
 
   static std::unique_ptr<TItem> Create(float x, float y, const plat::Image* gfx,
                                        const std::string& label, TRoom* room);

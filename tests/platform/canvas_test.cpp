@@ -182,6 +182,56 @@ TEST(Canvas, EveryPrimitiveIsSafeWithWildNumbers) {
   EXPECT_EQ(count_inked(d, 0x00FF00), 0);
 }
 
+// A kept frame draws exactly what a fresh resampling draws, through a run
+// of placements that each change something the kept rows depend on (one
+// keeper for all, as an item keeps one), and when drawn again unchanged.
+TEST(Canvas, KeptScaledFrameDrawsTheSamePixelsAsResampling) {
+  plat::Image img;
+  img.cell_w = 9;
+  img.cell_h = 7;
+  img.cells = 2;
+  img.px.resize(size_t(2 * 9 * 7));
+  uint32_t seed = 12345;
+  for (uint32_t& t : img.px) {
+    seed = seed * 1103515245u + 12345u;
+    const uint32_t a = seed >> 24 & 0x80 ? 0xFF : seed >> 25;  // opaque, half and below
+    const uint32_t c = (seed >> 4 & 0xFF) * a / 255;
+    t = a << 24 | c << 16 | (c / 2) << 8 | (255 - c) * a / 255;
+  }
+  struct Case {
+    float x, y, scale;
+    int frame;
+    uint32_t color;
+  };
+  const Case cases[] = {
+      {3.3f, 2.6f, 1.4f, 0, 0xFFFFFF},    {3.3f, 2.6f, 1.4f, 1, 0xFFFFFF},
+      {3.3f, 2.6f, 1.4f, 1, 0x80C040},    {3.8f, 2.6f, 1.4f, 1, 0xFFFFFF},
+      {3.8f, 2.6f, 0.7f, 1, 0xFFFFFF},    {-4.2f, -3.1f, 2.8f, 0, 0xFFFFFF},
+      {30.5f, 20.25f, 2.8f, 0, 0xFFFFFF}, {5, 5, 1, 0, 0xFFFFFF},
+      {1.5f, 1.5f, 11.2f, 1, 0xFFFFFF},   {1.5f, 1.5f, 11.2f, 1, 0xFFFFFF},
+  };
+  plat::ScaledFrame keep;
+  for (const Case& k : cases) {
+    plat::Canvas fresh(40, 30), kept(40, 30);
+    for (plat::Canvas* c : {&fresh, &kept}) {
+      c->set_clear_color(10, 20, 30);
+      c->cls();
+      c->set_color(int(k.color >> 16), int(k.color >> 8 & 0xFF), int(k.color & 0xFF));
+      c->set_scale(k.scale, k.scale);
+    }
+    fresh.image(img, k.x, k.y, k.frame);
+    kept.image(img, k.x, k.y, k.frame, keep);
+    int drawn = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x) {
+        ASSERT_EQ(kept.pixel(x, y), fresh.pixel(x, y))
+            << "at " << x << "," << y << " for " << k.x << "," << k.y << " x" << k.scale;
+        drawn += fresh.pixel(x, y) != 0x0A141E;
+      }
+    EXPECT_GT(drawn, 0) << k.x << "," << k.y << " x" << k.scale;
+  }
+}
+
 TEST(Canvas, TruncToIntSaturates) {
   EXPECT_EQ(plat::trunc_to_int(-2.7f), -2);
   EXPECT_EQ(plat::trunc_to_int(2.7f), 2);

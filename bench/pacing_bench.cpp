@@ -9,9 +9,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -172,5 +174,37 @@ void BM_SdlPacing(benchmark::State& state) {
   state.counters["waited_for_cpu_ms"] = waited;
 }
 BENCHMARK(BM_SdlPacing)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The anchor: a loop that does nothing but sleep to the same 16/17/17 ms
+// slots on the monotonic clock (absolute wake-ups, as the backend sleeps),
+// timed the same way. What it reaches is what this machine's scheduler
+// allows; the game is held against it in the same run.
+void BM_SleepPacing(benchmark::State& state) {
+  Pacing woke;
+  for (auto _ : state) {
+    std::vector<uint32_t> ticks;
+    std::vector<double> ms;
+    const auto t0 = std::chrono::steady_clock::now();
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    int64_t due_ms = (int64_t(now.tv_sec) * 1000000000 + now.tv_nsec) / 1000000 + 1;
+    for (int f = 0; f < kWarmUp + kFrames + 1; ++f) {
+      const int64_t ns = due_ms * 1000000;
+      const timespec target{time_t(ns / 1000000000), long(ns % 1000000000)};
+      while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &target, nullptr) == EINTR) {
+      }
+      if (f >= kWarmUp) {
+        ticks.push_back(uint32_t(due_ms));
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count());
+      }
+      due_ms += kSlots[f % 3];
+    }
+    woke = judge(ticks, ms);
+  }
+  report(state, "", woke);
+}
+BENCHMARK(BM_SleepPacing)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

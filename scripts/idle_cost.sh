@@ -4,10 +4,13 @@
 # program's resident memory (now and at its peak).
 #
 #   scripts/idle_cost.sh [SECONDS]
-#       the game and the bare presenter of build/default, one after the
-#       other on one X server, each idle for SECONDS (default 10) with the
-#       pointer still; then the game's portrait blink, read off the screen
-#       (it must change every 500 ms while everything else stands still)
+#       the game and the bare presenter of build/default showing the same
+#       unchanged frame 60 times a second (--still), one after the other on
+#       one X server, each idle for SECONDS (default 10) with the pointer
+#       still; then the game's portrait blink, read off the screen (it must
+#       change every 500 ms while everything else stands still). GAME=path
+#       runs another build of the game. Wanted: the game at most 0.8 of the
+#       still presenter.
 #   scripts/idle_cost.sh PROGRAM [SECONDS] [ARGS...]
 #       one program alone
 #
@@ -17,14 +20,16 @@ set -euo pipefail
 
 if [[ $# == 0 || $1 =~ ^[0-9]+$ ]]; then
   seconds=${1:-10}
-  programs=(build/default/crunchtime build/default/bare_presenter)
+  programs=("${GAME:-build/default/crunchtime}" build/default/bare_presenter)
   args=()
+  still=--still
   blink=1
 else
   seconds=${2:-10}
   programs=("$1")
   shift $(($# >= 2 ? 2 : 1))
   args=("$@")
+  still=""
   blink=0
 fi
 for p in "${programs[@]}"; do
@@ -82,7 +87,11 @@ wt_start_display
 results=()
 for p in "${programs[@]}"; do
   name=$(basename "$p")
-  wt_launch "$(realpath "$p")" "${args[@]}"
+  if [[ $name == bare_presenter && -n $still ]]; then
+    wt_launch "$(realpath "$p")" "$still"
+  else
+    wt_launch "$(realpath "$p")" "${args[@]}"
+  fi
   wt_find_window
   wt_move 320 240  # over the apartment, then still
   sleep 2          # let start-up settle before measuring

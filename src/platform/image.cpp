@@ -1,5 +1,5 @@
 // Picture loading: SDL decodes the BMP; we cut the cells, converting each
-// into place, then add the mask colour and premultiply.
+// into place with the mask colour and premultiplied alpha.
 #include <SDL.h>
 #include <sys/stat.h>
 
@@ -154,25 +154,42 @@ std::unique_ptr<Image> decode_image(const void* data, size_t size, int cell_w, i
   img->cell_h = cell_h;
   img->cells = cells;
   img->px.resize(size_t(cells) * cell_w * cell_h);
-  // Each cell is converted from the decoded rows straight into its place,
-  // then masked and premultiplied where it lies.
+  // Each cell is converted from the decoded rows straight into its place.
+  // The layouts of the game's own pictures (three or four bytes of plain
+  // RGB) are read, masked and premultiplied in that one pass.
   if (SDL_MUSTLOCK(loaded.get())) SDL_LockSurface(loaded.get());
+  const SDL_PixelFormat* f = loaded->format;
   const auto* base = static_cast<const uint8_t*>(loaded->pixels);
-  const int bytes_pp = loaded->format->BytesPerPixel;
+  const int bytes_pp = f->BytesPerPixel;
+  const bool plain_rgb = f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF;
+  const bool rgb24 = plain_rgb && bytes_pp == 3;
+  const bool rgb32 = plain_rgb && bytes_pp == 4 && (f->Amask == 0 || f->Amask == 0xFF000000u);
+  const uint32_t opaque = f->Amask == 0 ? 0xFF000000u : 0;
   bool converted = true;
   for (int c = 0; c < cells && converted; ++c) {
     const int x0 = c % per_row * cell_w, y0 = c / per_row * cell_h;
     const uint8_t* from = base + size_t(y0) * loaded->pitch + size_t(x0) * bytes_pp;
     uint32_t* to = img->px.data() + size_t(c) * cell_w * cell_h;
-    converted = SDL_ConvertPixels(cell_w, cell_h, loaded->format->format, from, loaded->pitch,
-                                  SDL_PIXELFORMAT_ARGB8888, to, cell_w * 4) == 0;
+    if (!rgb24 && !rgb32) {
+      converted = SDL_ConvertPixels(cell_w, cell_h, f->format, from, loaded->pitch,
+                                    SDL_PIXELFORMAT_ARGB8888, to, cell_w * 4) == 0;
+      for (uint32_t* p = to; p < to + size_t(cell_w) * cell_h; ++p)
+        *p = (*p & 0xFFFFFF) == g_mask ? 0 : premultiply(*p);
+      continue;
+    }
+    for (int y = 0; y < cell_h; ++y, from += loaded->pitch) {
+      const uint8_t* q = from;
+      for (int x = 0; x < cell_w; ++x, q += bytes_pp) {
+        const uint32_t v = rgb24 ? 0xFF000000u | le16(q) | uint32_t(q[2]) << 16 : le32(q) | opaque;
+        *to++ = (v & 0xFFFFFF) == g_mask ? 0 : premultiply(v);
+      }
+    }
   }
   if (SDL_MUSTLOCK(loaded.get())) SDL_UnlockSurface(loaded.get());
   if (!converted) {
     *error = std::string("cannot convert BMP: ") + SDL_GetError();
     return nullptr;
   }
-  for (uint32_t& p : img->px) p = (p & 0xFFFFFF) == g_mask ? 0 : premultiply(p);
   return img;
 }
 

@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -244,13 +245,24 @@ void Canvas::poly(const float* xy, int count) {
   // each scanline in one span, so the span is the min and max crossing.
   int row0 = std::max(pixel_floor(std::ceil(ymin - 0.5)), 0);
   int row1 = std::min(pixel_floor(std::ceil(ymax - 0.5)), h_);
+  // The edges that cross some scanline, with the differences each crossing
+  // needs; a crossing is worked out exactly as from the points themselves.
+  struct Edge {
+    double x, y, dx, dy, ylo, yhi;
+  };
+  thread_local std::vector<Edge> edges;
+  edges.clear();
+  for (int i = 0, j = n - 1; i < n; j = i++) {
+    const double xi = xy[2 * i], yi = xy[2 * i + 1], xj = xy[2 * j], yj = xy[2 * j + 1];
+    if (yi != yj) edges.push_back({xi, yi, xj - xi, yj - yi, std::min(yi, yj), std::max(yi, yj)});
+  }
   for (int row = row0; row < row1; ++row) {
     double cy = row + 0.5;
     double left = 1e300, right = -1e300;
-    for (int i = 0, j = n - 1; i < n; j = i++) {
-      double xi = xy[2 * i], yi = xy[2 * i + 1], xj = xy[2 * j], yj = xy[2 * j + 1];
-      if ((yi > cy) == (yj > cy)) continue;
-      double cx = xi + (xj - xi) * (cy - yi) / (yj - yi);
+    for (const Edge& e : edges) {
+      // Crossed when one end lies above the centre line and the other not.
+      if (!(e.ylo <= cy && cy < e.yhi)) continue;
+      double cx = e.x + e.dx * (cy - e.y) / e.dy;
       left = std::min(left, cx);
       right = std::max(right, cx);
     }

@@ -3,10 +3,10 @@
 # presented as the game presents them, with the interval of every frame
 # held against the 16/17/17 ms schedule (bench/pacing_bench.cpp). Beside it,
 # interleaved in the same run, the anchor: a loop that only sleeps to the
-# same slots (BM_SleepPacing). The figures to hold against each other are
-# shown_within_1ms_fine_pct (microseconds, when the window has the frame)
-# and the anchor's within_1ms_fine_pct.
-#   scripts/pacing.sh [RUNS]     (default 3; each run is 600 frames)
+# same slots (BM_SleepPacing). Each line gives the mean interval and the
+# share of intervals within 1 ms of their slot, measured in microseconds
+# (for the game: when the window has the frame).
+#   scripts/pacing.sh [RUNS]     (default 3; each run is 600 frames of each)
 # CRUNCHTIME_PACING_DUMP=FILE writes the times of every frame of a run;
 # PACING_PREFIX runs the benchmark under a command, e.g. "nice -n -10", to
 # see how much of a miss is other load on the machine.
@@ -20,6 +20,17 @@ set -- "$(realpath "$bench")"
 source "$(dirname "$0")/../tests/window/lib.bash"
 
 wt_start_display
-${PACING_PREFIX:-} "$1" --benchmark_filter='^BM_(SdlPacing|SleepPacing)/' \
-  --benchmark_repetitions="$runs" --benchmark_enable_random_interleaving=true \
-  --benchmark_report_aggregates_only=false
+# The game's loop and the anchor take turns, so both meet the same load.
+for ((run = 1; run <= runs; ++run)); do
+  for name in SdlPacing SleepPacing; do
+    ${PACING_PREFIX:-} "$1" --benchmark_filter="^BM_$name/" --benchmark_format=json 2>/dev/null |
+      python3 -c '
+import json, sys
+b = json.load(sys.stdin)["benchmarks"][0]
+p = "shown_" if "shown_mean_ms_fine" in b else ""
+print("%-12s mean %.3f ms, within 1 ms: %.1f %% (in whole ticks %.1f %%), worst %.2f ms%s" % (
+    sys.argv[1], b[p + "mean_ms_fine"], b[p + "within_1ms_fine_pct"], b[p + "within_1ms_pct"],
+    b[p + "worst_dev_ms"], ", waited for a CPU %.0f ms" % b["waited_for_cpu_ms"]
+    if "waited_for_cpu_ms" in b else ""))' "$([[ $name == SdlPacing ]] && echo game || echo anchor)"
+  done
+done

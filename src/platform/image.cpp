@@ -177,11 +177,20 @@ std::unique_ptr<Image> decode_image(const void* data, size_t size, int cell_w, i
         *p = (*p & 0xFFFFFF) == g_mask ? 0 : premultiply(*p);
       continue;
     }
+    const uint32_t mask = g_mask;
     for (int y = 0; y < cell_h; ++y, from += loaded->pitch) {
       const uint8_t* q = from;
-      for (int x = 0; x < cell_w; ++x, q += bytes_pp) {
-        const uint32_t v = rgb24 ? 0xFF000000u | le16(q) | uint32_t(q[2]) << 16 : le32(q) | opaque;
-        *to++ = (v & 0xFFFFFF) == g_mask ? 0 : premultiply(v);
+      if (rgb24) {
+        // Opaque throughout: premultiplying changes nothing.
+        for (int x = 0; x < cell_w; ++x, q += 3) {
+          const uint32_t v = uint32_t(q[0]) | uint32_t(q[1]) << 8 | uint32_t(q[2]) << 16;
+          *to++ = v == mask ? 0 : v | 0xFF000000u;
+        }
+      } else {
+        for (int x = 0; x < cell_w; ++x, q += 4) {
+          const uint32_t v = le32(q) | opaque;
+          *to++ = (v & 0xFFFFFF) == mask ? 0 : premultiply(v);
+        }
       }
     }
   }

@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "platform/platform.h"
 
@@ -27,8 +30,34 @@ int pixel_floor(double v) {
   return int(std::floor(std::clamp(v, -kFar, kFar)));
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define CRUNCHTIME_AVX2_FILL 1
+// Eight pixels a store, on machines that have the wider stores; fills are
+// bound by how much a store writes.
+__attribute__((target("avx2"))) void fill_px_avx2(uint32_t* p, size_t n, uint32_t color) {
+  const __m256i c = _mm256_set1_epi32(int(color));
+  for (; n >= 16; n -= 16, p += 16) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), c);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 8), c);
+  }
+  if (n >= 8) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), c);
+    n -= 8;
+    p += 8;
+  }
+  for (; n > 0; --n) *p++ = color;
+}
+const bool g_avx2 = __builtin_cpu_supports("avx2");
+#endif
+
 // Sets n pixels from p on to one colour, four at a time where it can.
 void fill_px(uint32_t* p, size_t n, uint32_t color) {
+#if defined(CRUNCHTIME_AVX2_FILL)
+  if (g_avx2 && n >= 16) {
+    fill_px_avx2(p, n, color);
+    return;
+  }
+#endif
 #if defined(__SSE2__)
   const __m128i c = _mm_set1_epi32(int(color));
   for (; n >= 8; n -= 8, p += 8) {

@@ -178,6 +178,18 @@ struct SdlScene {
     }
   }
 
+  // Outline first, left, right, above and below, then the text.
+  void text_outlined(std::string_view s, float x, float y, uint8_t r0, uint8_t g0, uint8_t b0) {
+    const SDL_Color was = col;
+    color(r0, g0, b0);
+    text(s, x - 1, y);
+    text(s, x + 1, y);
+    text(s, x, y - 1);
+    text(s, x, y + 1);
+    color(was.r, was.g, was.b);
+    text(s, x, y);
+  }
+
   void image(const plat::Image& img, float x, float y, float scale, int frame) {
     for (auto& [key, p] : pictures) {
       if (key != &img) continue;
@@ -275,26 +287,12 @@ void draw_busiest(Target& t, bool hover) {
   t.text("TIME LEFT: " + std::to_string(hours_left) + " Hours", 420, 450);
 
   const std::string label = hover ? item_bed->label : std::string();
-  t.color(0, 0, 0);
-  t.text(label, mouse_x - 1, mouse_y - 20);
-  t.text(label, mouse_x + 1, mouse_y - 20);
-  t.text(label, mouse_x, mouse_y - 21);
-  t.text(label, mouse_x, mouse_y - 19);
   t.color(255, 255, 255);
-  t.text(label, mouse_x, mouse_y - 20);
+  t.text_outlined(label, mouse_x, mouse_y - 20, 0, 0, 0);
 
   for (int i = 0; i < message_count; ++i) {
-    const float ty = float(20 + 20 * i);
-    const std::string& m = messages[size_t(i)].message;
-    t.color(0, 0, 0);
-    t.text(m, 11, ty);
-    t.text(m, 9, ty);
-    t.text(m, 10, ty - 1);
-    t.text(m, 10, ty + 1);
-  }
-  for (int i = 0; i < message_count; ++i) {
     t.color(0, 255, 0);
-    t.text(messages[size_t(i)].message, 10, float(20 + 20 * i));
+    t.text_outlined(messages[size_t(i)].message, 10, float(20 + 20 * i), 0, 0, 0);
   }
 
   t.color(0, 0, 0);
@@ -323,13 +321,10 @@ void draw_busiest(Target& t, bool hover) {
     t.color(255, 0, 0);
     t.rect(50, int(top) - 3, 240, 58);
     t.color(255, 255, 255);
-    t.text(row, 55, top);
-    if (i == active_menu->hovered) {
-      t.text(row, 54, top);
-      t.text(row, 56, top);
-      t.text(row, 55, top + 1);
-      t.text(row, 55, top - 1);
-    }
+    if (i == active_menu->hovered)
+      t.text_outlined(row, 55, top, 255, 255, 255);
+    else
+      t.text(row, 55, top);
     ++i;
   }
 }
@@ -348,6 +343,9 @@ struct Only {
   void color(uint8_t r, uint8_t g, uint8_t b) { t.color(r, g, b); }
   void text(std::string_view s, float x, float y) {
     if (kinds & kText) t.text(s, x, y);
+  }
+  void text_outlined(std::string_view s, float x, float y, uint8_t r, uint8_t g, uint8_t b) {
+    if (kinds & kText) t.text_outlined(s, x, y, r, g, b);
   }
   void image(const plat::Image& img, float x, float y, float scale, int frame) {
     if (kinds & kPictures) t.image(img, x, y, scale, frame);
@@ -372,6 +370,9 @@ struct OurScene {
   }
   void color(uint8_t r, uint8_t g, uint8_t b) { c.set_color(r, g, b); }
   void text(std::string_view s, float x, float y) { c.text(s, x, y); }
+  void text_outlined(std::string_view s, float x, float y, uint8_t r, uint8_t g, uint8_t b) {
+    c.text_outlined(s, x, y, uint32_t(r) << 16 | uint32_t(g) << 8 | b);
+  }
   // Each picture keeps its scaled frame, as the game's items do.
   void image(const plat::Image& img, float x, float y, float scale, int frame) {
     c.set_scale(scale, scale);

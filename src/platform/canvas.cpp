@@ -338,6 +338,91 @@ void Canvas::text(std::string_view s, float x, float y) {
   }
 }
 
+void Canvas::text_outlined(std::string_view s, float x, float y, uint32_t outline) {
+  if (outlined_in_one_pass(s, x, y, outline & 0xFFFFFF)) return;
+  const uint32_t color = color_;
+  color_ = outline & 0xFFFFFF;
+  text(s, x - 1, y);
+  text(s, x + 1, y);
+  text(s, x, y - 1);
+  text(s, x, y + 1);
+  color_ = color;
+  text(s, x, y);
+}
+
+// The five texts of an outline draw, where the outline's four overlap the
+// text itself, five times the glyph rows of one. Here each row of the
+// whole string is one bit row (a bit a pixel, first pixel in the top bit);
+// the outline is that row shifted left and right or-ed with the rows above
+// and below, and each pixel is written once with what the last of the five
+// texts would have left there.
+bool Canvas::outlined_in_one_pass(std::string_view s, float x, float y, uint32_t outline) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return false;
+  const int pen = pixel_floor(x), top = pixel_floor(y);
+  // The four shifted texts must land exactly one pixel off.
+  if (pixel_floor(x - 1) != pen - 1 || pixel_floor(x + 1) != pen + 1 ||
+      pixel_floor(y - 1) != top - 1 || pixel_floor(y + 1) != top + 1)
+    return false;
+  int glyphs = 0;
+  for (unsigned char ch : s) glyphs += ch >= kFirstGlyph && ch < kFirstGlyph + kGlyphCount;
+  // Columns pen - 1 .. pen + 8 * glyphs and rows top - 1 .. top + 16.
+  const int cols = 8 * glyphs + 2;
+  if (pen - 1 < 0 || pen - 1 + cols > w_ || top - 1 < 0 || top + 17 > h_) return false;
+  ++version_;
+  const size_t words = size_t(cols + 63) / 64;
+  constexpr int kRows = 18;
+  thread_local std::vector<uint64_t> body, ring;
+  body.assign(words * kRows, 0);
+  ring.assign(words * kRows, 0);
+  const GlyphInk* table = glyph_ink();
+  int col = 1;
+  for (unsigned char ch : s) {
+    if (ch < kFirstGlyph || ch >= kFirstGlyph + kGlyphCount) continue;
+    const GlyphInk& g = table[ch - kFirstGlyph];
+    for (int r = g.first; r < g.last; ++r) {
+      uint64_t* row = body.data() + size_t(r + 1) * words;
+      const uint64_t bits = uint64_t(g.rows[r]) << 56;  // bit 7 to the top
+      row[col / 64] |= bits >> (col % 64);
+      if (col % 64 > 56) row[col / 64 + 1] |= bits << (64 - col % 64);
+    }
+    col += 8;
+  }
+  for (int r = 0; r < kRows; ++r) {
+    const uint64_t* g = body.data() + size_t(r) * words;
+    uint64_t* o = ring.data() + size_t(r) * words;
+    for (size_t k = 0; k < words; ++k) {
+      const uint64_t next = k + 1 < words ? g[k + 1] : 0, prev = k > 0 ? g[k - 1] : 0;
+      uint64_t v = g[k] << 1 | next >> 63 | g[k] >> 1 | prev << 63;  // left and right
+      if (r > 0) v |= g[k - words];                                  // from the row above
+      if (r + 1 < kRows) v |= g[k + words];                          // from the row below
+      o[k] = v & ~g[k];  // the text's own pixels end in the text's colour
+    }
+  }
+  const Ink text_ink = ink(color_), ring_ink = ink(outline);
+  const int x0 = pen - 1;
+  for (int r = 0; r < kRows; ++r) {
+    const uint64_t* g = body.data() + size_t(r) * words;
+    const uint64_t* o = ring.data() + size_t(r) * words;
+    uint32_t* line = px_.data() + size_t(top - 1 + r) * w_ + x0;
+    for (int c = 0; c < cols; c += 8) {
+      const int shift = 56 - c % 64;
+      const uint32_t gb = uint32_t(g[c / 64] >> shift) & 0xFF;
+      const uint32_t ob = uint32_t(o[c / 64] >> shift) & 0xFF;
+      if ((gb | ob) == 0) continue;
+      if (x0 + c + 8 <= w_) {
+        if (ob) ink_row(line + c, ob, ring_ink);
+        if (gb) ink_row(line + c, gb, text_ink);
+      } else {
+        for (int i = 0; i < 8 && x0 + c + i < w_; ++i) {
+          if (ob & (0x80u >> i)) line[c + i] = outline;
+          if (gb & (0x80u >> i)) line[c + i] = color_;
+        }
+      }
+    }
+  }
+  return true;
+}
+
 int trunc_to_int(float v) {
   if (std::isnan(v)) return 0;
   if (v >= 2147483647.0f) return 2147483647;

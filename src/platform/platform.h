@@ -146,11 +146,18 @@ class Canvas {
   // current scale with bilinear filtering; texels under half alpha skipped,
   // the rest drawn opaque and multiplied by the drawing colour.
   void image(const Image& img, float x, float y, int frame);
+  // Text in the drawing colour over a one-pixel outline in `outline`
+  // (0x00RRGGBB), drawn left, right, above and below it first.
+  void text_outlined(std::string_view s, float x, float y, uint32_t outline);
   // The same, reusing `keep` when it holds this very placement and
   // refilling it when not.
   void image(const Image& img, float x, float y, int frame, ScaledFrame& keep);
 
  private:
+  // text_outlined in one pass over rows of ink; false when the text is not
+  // wholly inside the frame, and nothing is drawn.
+  bool outlined_in_one_pass(std::string_view s, float x, float y, uint32_t outline);
+
   int w_, h_;
   std::vector<uint32_t, ZeroedAllocator<uint32_t>> px_;
   uint64_t version_ = 0;

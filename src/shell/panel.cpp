@@ -44,13 +44,8 @@ void draw_panel() {
 
 void draw_hover_text() {
   plat::Canvas& c = plat::canvas();
-  c.set_color(0, 0, 0);
-  c.text(hover_text, mouse_x - 1, mouse_y - 20);
-  c.text(hover_text, mouse_x + 1, mouse_y - 20);
-  c.text(hover_text, mouse_x, mouse_y - 21);
-  c.text(hover_text, mouse_x, mouse_y - 19);
   c.set_color(255, 255, 255);
-  c.text(hover_text, mouse_x, mouse_y - 20);
+  c.text_outlined(hover_text, mouse_x, mouse_y - 20, 0x000000);
 }
 
 void draw_end_screen() {

@@ -59,12 +59,10 @@ int TPopMenu::draw() {
     c.set_color(255, 0, 0);
     c.rect(kRowLeft, top - 3, 240, 58);
     c.set_color(255, 255, 255);
-    c.text(text, 55, top);
     if (i == hovered) {
-      c.text(text, 54, top);
-      c.text(text, 56, top);
-      c.text(text, 55, top + 1);
-      c.text(text, 55, top - 1);
+      c.text_outlined(text, 55, top, 0xFFFFFF);  // bold: outlined in its own colour
+    } else {
+      c.text(text, 55, top);
     }
     ++i;
   }

@@ -232,6 +232,48 @@ TEST(Canvas, KeptScaledFrameDrawsTheSamePixelsAsResampling) {
   }
 }
 
+// Outlined text gives what its five plain texts give, wherever it lands:
+// wholly inside, against every edge and past it, at fractional positions,
+// with characters the font lacks, across several words of bits.
+TEST(Canvas, OutlinedTextMatchesItsFivePlainTexts) {
+  const std::string long_line(70, 'W');
+  const std::string texts[] = {"",
+                               " ",
+                               "Hi",
+                               "g|_\x7f~",
+                               "ab\x01"
+                               "c\xff"
+                               "d",
+                               long_line};
+  const float spots[][2] = {{1, 1},       {0, 5},    {-3, 5},     {5, 0},    {5, -4},
+                            {2.5f, 3.7f}, {40, 28},  {47.5f, 30}, {55, 25},  {-0.5f, -0.5f},
+                            {20, 40},     {583, 10}, {590, 10},   {599, 10}, {37, 8}};
+  for (const std::string& s : texts) {
+    for (const auto& at : spots) {
+      plat::Canvas want(600, 44), got(600, 44);
+      for (plat::Canvas* c : {&want, &got}) {
+        c->set_clear_color(20, 40, 60);
+        c->cls();
+        c->set_color(0, 255, 0);
+      }
+      const float x = at[0], y = at[1];
+      want.set_color(0, 0, 0);
+      want.text(s, x - 1, y);
+      want.text(s, x + 1, y);
+      want.text(s, x, y - 1);
+      want.text(s, x, y + 1);
+      want.set_color(0, 255, 0);
+      want.text(s, x, y);
+      got.text_outlined(s, x, y, 0x000000);
+      EXPECT_EQ(got.color(), 0x00FF00u);
+      for (int py = 0; py < 44; ++py)
+        for (int px = 0; px < 600; ++px)
+          ASSERT_EQ(got.pixel(px, py), want.pixel(px, py))
+              << "\"" << s << "\" at " << x << "," << y << ": pixel " << px << "," << py;
+    }
+  }
+}
+
 TEST(Canvas, TruncToIntSaturates) {
   EXPECT_EQ(plat::trunc_to_int(-2.7f), -2);
   EXPECT_EQ(plat::trunc_to_int(2.7f), 2);

@@ -93,23 +93,22 @@ TEST_F(HighscoreFaults, TheBestScoreIsReadSafelyAndNeverLost) {
   struct Case {
     const char* what;
     std::function<void(const fs::path& outside)> set_up;
-    int reads;          // the best score the game starts with
+    int reads;              // the best score the game starts with
     const char* meanwhile;  // what another game writes before the win
     int score;              // then a won run tries to keep this one
-    bool unprivileged;  // as a player who may not read a mode 000 file
-    bool no_fsize;      // under `ulimit -f 0`
-    const char* after;  // the file's bytes afterwards
+    bool unprivileged;      // as a player who may not read a mode 000 file
+    bool no_fsize;          // under `ulimit -f 0`
+    const char* after;      // the file's bytes afterwards
   };
   const Case cases[] = {
       {"a FIFO named like the file",
-       [](const fs::path&) { ASSERT_EQ(mkfifo(kFile.c_str(), 0666), 0); }, 0, nullptr, 10, false, false,
-       nullptr},
-      {"a huge first line",
-       [](const fs::path&) { put(kFile, "77" + std::string(4 << 20, '7')); }, 0, nullptr, 10,
-       false, false, nullptr},
+       [](const fs::path&) { ASSERT_EQ(mkfifo(kFile.c_str(), 0666), 0); }, 0, nullptr, 10, false,
+       false, nullptr},
+      {"a huge first line", [](const fs::path&) { put(kFile, "77" + std::string(4 << 20, '7')); },
+       0, nullptr, 10, false, false, nullptr},
       {"a stale temporary file that is a FIFO",
-       [](const fs::path&) { ASSERT_EQ(mkfifo(kTmp.c_str(), 0666), 0); }, 0, nullptr, 10, false, false,
-       "10\r\n"},
+       [](const fs::path&) { ASSERT_EQ(mkfifo(kTmp.c_str(), 0666), 0); }, 0, nullptr, 10, false,
+       false, "10\r\n"},
       {"a stale temporary file linked to a file elsewhere",
        [](const fs::path& outside) {
          put(outside, "precious\n");
@@ -131,9 +130,10 @@ TEST_F(HighscoreFaults, TheBestScoreIsReadSafelyAndNeverLost) {
        },
        0, nullptr, 10, true, false, "99999\r\n"},
       {"a better score kept meanwhile by another game",
-       [](const fs::path&) { put(kFile, "100\r\n"); }, 100, "500\r\n", 300, false, false, "500\r\n"},
-      {"no room for a single byte", [](const fs::path&) { put(kFile, "7\r\n"); }, 7, nullptr, 10, false,
-       true, "7\r\n"},
+       [](const fs::path&) { put(kFile, "100\r\n"); }, 100, "500\r\n", 300, false, false,
+       "500\r\n"},
+      {"no room for a single byte", [](const fs::path&) { put(kFile, "7\r\n"); }, 7, nullptr, 10,
+       false, true, "7\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

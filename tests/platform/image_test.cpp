@@ -251,12 +251,15 @@ TEST(Image, HostileFilesAreRefusedWithoutReadingThem) {
     SCOPED_TRACE(c.name);
     const std::string path = dir + c.name;
     const int64_t before = bytes_read();
-    auto load = std::async(std::launch::async, [&] {
+    // Off the main thread, so a load that blocks fails the test instead of
+    // hanging it; the one that decodes runs here, as SDL keeps per-thread
+    // state that a thread of ours would leak.
+    auto load = std::async(c.loads ? std::launch::deferred : std::launch::async, [&] {
       std::string error;
       auto img = plat::load_image(path, &error);
       return std::make_pair(img != nullptr, error);
     });
-    if (load.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    if (load.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) {
       // Give a blocked open of the FIFO its writer, so the test can end.
       int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
       if (fd >= 0) close(fd);

@@ -81,13 +81,19 @@ class Canvas {
   // changed since it last looked without comparing pixels.
   uint64_t version() const { return version_; }
 
+  // Between these two calls each primitive folds what it draws with (its
+  // arguments, the colour and scale it reads, the picture and cell) into a
+  // hash, and draws only if `draw`. Pictures never change once loaded, so
+  // two runs of drawing code with equal hashes draw the same pixels. A run
+  // that does not draw leaves the drawing state as it found it.
+  void begin_record(bool draw);
+  uint64_t end_record();
+
   void set_clear_color(int r, int g, int b);
   void cls();
   void set_color(int r, int g, int b);
   uint32_t color() const { return color_; }
   void set_scale(float sx, float sy);
-  float scale_x() const { return sx_; }
-  float scale_y() const { return sy_; }
 
   void rect(float x, float y, float w, float h);
   // One pixel wide, both end pixels included.
@@ -100,9 +106,31 @@ class Canvas {
   // current scale with bilinear filtering; texels under half alpha skipped,
   // the rest drawn opaque and multiplied by the drawing colour.
   void image(const Image& img, float x, float y, int frame);
+  // Text in the drawing colour over a one-pixel outline in `outline`
+  // (0x00RRGGBB), drawn left, right, above and below it first.
+  void text_outlined(std::string_view s, float x, float y, uint32_t outline);
 
  private:
+  // Each primitive's tag keeps, say, a rect from hashing like a line.
+  enum Tag : uint8_t { kTagCls = 1, kTagRect, kTagLine, kTagPoly, kTagText, kTagImage };
+  // FNV-1a over the bytes of each value.
+  void fold_bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) hash_ = (hash_ ^ b[i]) * 0x100000001b3ull;
+  }
+  template <typename... T>
+  void fold(const T&... v) {
+    (fold_bytes(&v, sizeof v), ...);
+  }
+
   int w_, h_;
+  bool recording_ = false;
+  bool dry_ = false;
+  uint64_t hash_ = 0;
+  struct State {
+    uint32_t clear, color;
+    float sx, sy;
+  } saved_{};
   std::vector<uint32_t> px_;
   uint64_t version_ = 0;
   uint32_t clear_ = 0x000000;

@@ -1,6 +1,7 @@
 // The one seam between the game and the machine. Game code includes this
 // header and nothing from SDL; the backends behind it are the real window
-// (sdl_backend.cpp) and a scripted one for tests (headless_backend.cpp).
+// (sdl_backend.cpp) and, for tests and benchmarks, a scripted one
+// (tests/support/headless_backend.h).
 #pragma once
 
 #include <cstdint>
@@ -240,40 +241,11 @@ class Backend {
 
 std::unique_ptr<Backend> make_sdl_backend();
 
-// Test backend: no window; the clock is virtual and moves only through
-// sleep() and advance(); the last shown frame can be read back.
-class HeadlessBackend : public Backend {
- public:
-  bool open_window(std::string* error) override;
-  void pump(Input& in) override;
-  void show(const Canvas& frame) override;
-  uint32_t ticks() override { return now_; }
-  void sleep(uint32_t ms) override { now_ += ms; }
-
-  void set_ticks(uint32_t t) { now_ = t; }
-  void advance(uint32_t ms) { now_ += ms; }
-  // Script for the next pump(): events queued here reach Input then.
-  void move_mouse(int x, int y);
-  void press(int button);  // down and up before the next frame
-  void button(int button, bool down);
-  void turn_wheel(int notches);
-  void key(int code);  // down and up
-  void request_close();
-  void fail_open(bool fail) { fail_open_ = fail; }
-  // Benchmarks and soaks skip the copy of every shown frame.
-  void keep_frames(bool keep) { keep_frames_ = keep; }
-
-  const Canvas& shown() const { return shown_; }
-  int frames_shown() const { return frames_shown_; }
-
- private:
-  std::vector<std::function<void(Input&)>> queue_;
-  uint32_t now_ = 0;
-  Canvas shown_;
-  int frames_shown_ = 0;
-  bool fail_open_ = false;
-  bool keep_frames_ = true;
-};
+// The clock every real backend keeps: milliseconds of the system's
+// monotonic clock (its uptime), in 32 bits that may wrap.
+uint32_t monotonic_ticks();
+// Sleeps until monotonic_ticks() reaches its present value plus `ms`.
+void sleep_ticks(uint32_t ms);
 
 // Frame pacing on the 16/17/17 ms schedule; a late frame restarts it from
 // the present moment. Differences are taken unsigned so the 32-bit tick
@@ -301,7 +273,6 @@ Backend& backend();
 Canvas& canvas();
 Input& input();
 CollisionLayers& layers();
-Chance& chance();
 
 // Scriptable chance: when set, rand() asks it instead of the generator.
 void set_chance_override(std::function<int(int lo, int hi)> f);
@@ -310,7 +281,6 @@ bool open_window(std::string* error);
 void pump();
 // Paces to the next slot, then shows the canvas.
 void present();
-uint32_t ticks_u();
 // The clock as the game keeps it: a signed 32-bit view of the tick count.
 int32_t millisecs();
 void delay(uint32_t ms);

@@ -33,16 +33,13 @@ std::unique_ptr<TItem> TItem::Create(float x, float y, const plat::Image* gfx,
 }
 
 int TItem::update(int view_x, int view_y, float zoom) {
-  plat::Canvas& c = plat::canvas();
   plat::CollisionLayers& layers = plat::layers();
   layers.clear();
-  c.set_scale(1, 1);
   if (cursor_image) {
     layers.write(kProbeLayer, *cursor_image, 0, float(plat::trunc_to_int(mouse_x)),
                  float(plat::trunc_to_int(mouse_y)), 1, 1);
   }
   float s = 0.5f * zoom;
-  c.set_scale(s, s);
   bool hit = false;
   if (gfx) {
     float px = float(plat::trunc_to_int((float(view_x) + x) * zoom));
@@ -60,7 +57,6 @@ int TItem::update(int view_x, int view_y, float zoom) {
       }
     }
   }
-  c.set_scale(1, 1);
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "headless_backend.h"
 #include "platform/platform.h"
 #include "rules/actions.h"
 #include "rules/ending.h"

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "headless_backend.h"
 #include "platform/platform.h"
 #include "rules/ending.h"
 #include "rules/needs.h"

@@ -1,32 +1,20 @@
 #include "shell/game.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "rules/actions.h"
-#include "rules/ending.h"
+#include "rules/hiscore.h"
 #include "rules/needs.h"
 #include "shell/panel.h"
 #include "shell/view.h"
+#include "state/panel_text.h"
 #include "ui/alert.h"
 #include "ui/message_feed.h"
 #include "ui/popup_menu.h"
 #include "world/furnishing.h"
 #include "world/plan.h"
 
-std::string hover_text;
-int clicked = 0;
-int end_screen = 0;
-
 namespace {
-
-void reset_shell() {
-  hover_text.clear();
-  clicked = 0;
-  end_screen = 0;
-  current_room = nullptr;
-  room_changed = 0;
-}
 
 void update_world() {
   room_changed = 0;
@@ -103,24 +91,15 @@ void draw_frame() {
 
 bool start_up(std::string* error) {
   g_shown = {};
-  reset_shell();
-  reset_messages();
-  reset_alert();
-  reset_menu();
-  reset_view();
-  reset_rules();
-  reset_ending();
+  reset_game_state();
   plat::seed(plat::millisecs());
   if (!plat::open_window(error)) return false;
   plat::set_mask_color(255, 0, 255);
-  view_x = 195;
-  view_y = 165;
-  if (!load_cursor(error)) return false;
   draw_starting_needs();
   hiscore = read_hiscore();
   build_plan();
   if (!build_furnishing(error)) return false;
-  set_panel_text(0);
+  set_panel_text(kPanelStart);
   bind_actions();
   note_wheel();
   room_study->pick();

@@ -156,8 +156,9 @@ TEST(Soak, RandomInputKeepsTheGameSound) {
     clock = hb->ticks();
     plat::shutdown();
   }
-  std::printf("soak: %ld frames (%ld not drawn again, each checked), %d completed runs (%d won, %d lost)\n",
-              frames, skipped, runs, won, lost);
+  std::printf(
+      "soak: %ld frames (%ld not drawn again, each checked), %d completed runs (%d won, %d lost)\n",
+      frames, skipped, runs, won, lost);
 }
 
 }  // namespace

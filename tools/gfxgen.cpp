@@ -1,5 +1,5 @@
 // gfxgen: draws the game's pictures and writes them as BMP files.
-//   gfxgen DIR   the fifteen pictures into DIR
+//   gfxgen DIR   every picture of the item table (src/state/items.def) into DIR
 // Every strip is two cells side by side: cell 0 is the item at rest, cell 1
 // its other state. Output depends on nothing but this code.
 #include <cstdio>

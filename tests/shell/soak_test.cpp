@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <random>
+#include <utility>
 
 #include "headless_backend.h"
 #include "platform/platform.h"
@@ -107,16 +108,20 @@ void check_invariants() {
 // have given at the tick it was made (the clock moves only in the pacing
 // after it). Canvas and clock are put back, so the check changes nothing.
 void check_skipped_frame(plat::HeadlessBackend& hb, uint32_t made_at) {
-  const plat::Canvas kept = plat::canvas();
+  // The drawing happens on a copy swapped in for the frame, which then
+  // goes back; the copy's storage is kept for the next check.
+  static plat::Canvas copy;
+  copy = plat::canvas();
+  std::swap(copy, plat::canvas());
   const uint32_t now = hb.ticks();
   hb.set_ticks(made_at);
   draw_frame();
   hb.set_ticks(now);
-  const plat::Canvas& drawn = plat::canvas();
-  const size_t n = size_t(drawn.width()) * size_t(drawn.height());
-  const bool same = std::equal(drawn.pixels(), drawn.pixels() + n, kept.pixels());
-  plat::canvas() = kept;
-  ASSERT_TRUE(same) << "a skipped frame differs from its drawing";
+  std::swap(copy, plat::canvas());
+  const plat::Canvas& shown = plat::canvas();
+  const size_t n = size_t(shown.width()) * size_t(shown.height());
+  ASSERT_TRUE(std::equal(shown.pixels(), shown.pixels() + n, copy.pixels()))
+      << "a skipped frame differs from its drawing";
 }
 
 TEST(Soak, RandomInputKeepsTheGameSound) {

@@ -1,8 +1,9 @@
 # crunchtime, on a fresh Debian or Ubuntu machine:
 #   make run        install what is missing, build, play
-#   make test       install what is missing, build the default, asan and fuzz
-#                   presets, fuzz each target briefly, then run the tests
-#                   (plain, then under ASan/UBSan; the window test under Xvfb)
+#   make test       install what is missing, build the default, asan, fuzz and
+#                   clang presets, fuzz each target briefly, then run the tests
+#                   (plain, under ASan/UBSan, then built by clang; the window
+#                   tests under Xvfb, in the plain build only)
 #   make bench      build and run the benchmarks
 #   make fuzz-long  each fuzzer for FUZZ_LONG_SECONDS (default 600) instead of
 #                   FUZZ_SECONDS (default 30); run it after touching a reader
@@ -25,7 +26,7 @@ FUZZ_LONG_SECONDS ?= 600
 SOAK_FRAMES ?= 1000000
 
 .PHONY: run test bench fuzz fuzz-long soak format clean deps-run deps-test build-default \
-	build-asan build-fuzz
+	build-asan build-fuzz build-clang
 
 deps-run:
 	@scripts/deps.sh run
@@ -41,6 +42,12 @@ build-asan:
 	cmake --preset asan
 	cmake --build --preset asan -j$(JOBS)
 
+# The unit and scenario tests again from clang: a result that hangs on the
+# compiler (an unspecified order of evaluation, say) then fails one build.
+build-clang:
+	cmake --preset clang
+	cmake --build --preset clang -j$(JOBS)
+
 build-fuzz:
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j$(JOBS)
@@ -51,10 +58,11 @@ run: deps-run
 	cd "$(CURDIR)" && build/default/crunchtime
 
 test: deps-test
-	@$(MAKE) --no-print-directory build-default build-asan build-fuzz
+	@$(MAKE) --no-print-directory build-default build-asan build-fuzz build-clang
 	@scripts/fuzz.sh $(FUZZ_SECONDS)
 	ctest --preset default
 	ctest --preset asan
+	ctest --preset clang
 
 fuzz: deps-test
 	@$(MAKE) --no-print-directory build-fuzz

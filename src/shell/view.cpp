@@ -1,6 +1,15 @@
 #include "shell/view.h"
 
+#include <cmath>
+
 #include "platform/platform.h"
+
+void zoom_by(float factor) {
+  // A step that would end at infinity, zero, a subnormal or the same value
+  // could never be undone by steps the other way: the view would be lost.
+  const float next = zoom * factor;
+  if (std::isnormal(next) && next != zoom) zoom = next;
+}
 
 void note_wheel() {
   last_wheel = float(plat::input().wheel());
@@ -24,9 +33,9 @@ void update_view() {
   // presses wait for the next frame.
   if (float(in.wheel()) > last_wheel || in.key_hits(plat::kKeyPageUp) ||
       in.key_hits(plat::kKeyPadPlus))
-    zoom *= kZoomIn;
+    zoom_by(kZoomIn);
   if (float(in.wheel()) < last_wheel || in.key_hits(plat::kKeyPageDown) ||
       in.key_hits(plat::kKeyPadMinus))
-    zoom *= kZoomOut;
+    zoom_by(kZoomOut);
   last_wheel = float(in.wheel());
 }

@@ -8,5 +8,7 @@ constexpr float kZoomOut = 0.8f;
 
 // last_wheel from the platform, so a turn before start-up does not zoom.
 void note_wheel();
+// zoom *= factor, unless that would leave a zoom no step can bring back.
+void zoom_by(float factor);
 // One frame of normal play: sample the pointer, drag, zoom.
 void update_view();

@@ -148,7 +148,28 @@ uint32_t Canvas::pixel(int x, int y) const {
 void Canvas::set_clear_color(int r, int g, int b) {
   clear_ = rgb(r, g, b);
 }
+void Canvas::begin_record(bool draw) {
+  recording_ = true;
+  dry_ = !draw;
+  hash_ = 0xcbf29ce484222325ull;
+  saved_ = {clear_, color_, sx_, sy_};
+}
+uint64_t Canvas::end_record() {
+  if (dry_) {
+    clear_ = saved_.clear;
+    color_ = saved_.color;
+    sx_ = saved_.sx;
+    sy_ = saved_.sy;
+  }
+  recording_ = dry_ = false;
+  return hash_;
+}
+
 void Canvas::cls() {
+  if (recording_) {
+    fold(kTagCls, clear_);
+    if (dry_) return;
+  }
   ++version_;
   // A colour of four equal bytes (black) is a byte fill, which the C
   // library does with the widest stores the machine has.
@@ -167,6 +188,10 @@ void Canvas::set_scale(float sx, float sy) {
 }
 
 void Canvas::rect(float x, float y, float w, float h) {
+  if (recording_) {
+    fold(kTagRect, color_, x, y, w, h);
+    if (dry_) return;
+  }
   ++version_;
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) return;
   // Pixels whose top-left corner lies in [x, x + w) x [y, y + h).
@@ -181,6 +206,10 @@ void Canvas::rect(float x, float y, float w, float h) {
 }
 
 void Canvas::line(float fx0, float fy0, float fx1, float fy1) {
+  if (recording_) {
+    fold(kTagLine, color_, fx0, fy0, fx1, fy1);
+    if (dry_) return;
+  }
   ++version_;
   if (!std::isfinite(fx0) || !std::isfinite(fy0) || !std::isfinite(fx1) || !std::isfinite(fy1))
     return;
@@ -261,6 +290,11 @@ void Canvas::line(float fx0, float fy0, float fx1, float fy1) {
 }
 
 void Canvas::poly(const float* xy, int count) {
+  if (recording_) {
+    fold(kTagPoly, color_, count);
+    if (count > 0 && xy) fold_bytes(xy, size_t(count) * sizeof *xy);
+    if (dry_) return;
+  }
   ++version_;
   int n = count / 2;
   if (n < 3 || xy == nullptr) return;
@@ -304,6 +338,11 @@ void Canvas::poly(const float* xy, int count) {
 }
 
 void Canvas::text(std::string_view s, float x, float y) {
+  if (recording_) {
+    fold(kTagText, color_, x, y, s.size());
+    fold_bytes(s.data(), s.size());
+    if (dry_) return;
+  }
   ++version_;
   if (!std::isfinite(x) || !std::isfinite(y)) return;
   int pen = pixel_floor(x), top = pixel_floor(y);
@@ -339,7 +378,16 @@ void Canvas::text(std::string_view s, float x, float y) {
 }
 
 void Canvas::text_outlined(std::string_view s, float x, float y, uint32_t outline) {
+  if (recording_) {
+    fold(kTagOutlined, color_, outline, x, y, s.size());
+    fold_bytes(s.data(), s.size());
+    if (dry_) return;
+  }
   if (outlined_in_one_pass(s, x, y, outline & 0xFFFFFF)) return;
+  // The five texts below are this one call: a drawing run must fold what a
+  // dry run folds, or the two would never match.
+  const bool recording = recording_;
+  recording_ = false;
   const uint32_t color = color_;
   color_ = outline & 0xFFFFFF;
   text(s, x - 1, y);
@@ -348,6 +396,7 @@ void Canvas::text_outlined(std::string_view s, float x, float y, uint32_t outlin
   text(s, x, y + 1);
   color_ = color;
   text(s, x, y);
+  recording_ = recording;
 }
 
 // The five texts of an outline draw, where the outline's four overlap the

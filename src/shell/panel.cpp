@@ -3,10 +3,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "rules/needs.h"
-#include "shell/game.h"
-#include "shell/view.h"
-#include "world/furnishing.h"
+#include "state/game_state.h"
 
 int portrait_frame(int millis) {
   // Taken on the unsigned tick count so a negative signed clock still

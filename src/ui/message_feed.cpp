@@ -2,16 +2,8 @@
 
 #include "platform/platform.h"
 
-std::array<TMessage, kMessageSlots> messages;
-int message_count = 0;
-
-void reset_messages() {
-  messages = {};
-  message_count = 0;
-}
-
 int TMessage::add_message(const std::string& text) {
-  TMessage line{text, plat::millisecs()};
+  FeedLine line{text, plat::millisecs()};
   // Shift the shown lines one slot down; when 19 are shown the oldest lands
   // in the spare twentieth slot and is no longer shown.
   int last = message_count == kMessagesShown ? kMessagesShown - 1 : message_count - 1;

@@ -160,11 +160,17 @@ class Canvas {
   // refilling it when not.
   void image(const Image& img, float x, float y, int frame, ScaledFrame& keep);
 
-
  private:
   // Each primitive's tag keeps, say, a rect from hashing like a line.
-  enum Tag : uint8_t { kTagCls = 1, kTagRect, kTagLine, kTagPoly, kTagText, kTagImage,
-              kTagOutlined };
+  enum Tag : uint8_t {
+    kTagCls = 1,
+    kTagRect,
+    kTagLine,
+    kTagPoly,
+    kTagText,
+    kTagImage,
+    kTagOutlined
+  };
   // FNV-1a over the bytes of each value.
   void fold_bytes(const void* p, size_t n) {
     const auto* b = static_cast<const unsigned char*>(p);

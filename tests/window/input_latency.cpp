@@ -109,8 +109,8 @@ int main(int argc, char** argv) {
         break;
       }
       if (t > 1000) {
-        std::fprintf(stderr, "input_latency: round %d: the box at (%d, %d) did not change\n", r,
-                     bx, by);
+        std::fprintf(stderr, "input_latency: round %d: the box at (%d, %d) did not change\n", r, bx,
+                     by);
         XCloseDisplay(d);
         return 1;
       }

@@ -10,7 +10,7 @@ set -euo pipefail
 
 # The default preset configures the tests too, so building to play needs
 # GoogleTest and the window-test helper's libraries as well.
-run_packages=(cmake ninja-build g++ make libsdl2-dev libgtest-dev libgmock-dev libx11-dev
+run_packages=(cmake ninja-build g++ make libsdl2-dev libstb-dev libgtest-dev libgmock-dev libx11-dev
   zlib1g-dev)
 test_packages=("${run_packages[@]}" clang libbenchmark-dev xvfb xdotool)
 format_packages=(clang-format)

@@ -1,11 +1,15 @@
-// Picture loading: SDL decodes the BMP, we add the mask colour, premultiply
-// and cut the cells.
-#include <SDL.h>
+// Picture loading: the BMP decoder (bmp.cpp) gives the pixels, we add the
+// mask colour, premultiply and cut the cells.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/bmp.h"
 #include "platform/platform.h"
 
 namespace plat {
@@ -15,7 +19,7 @@ namespace {
 uint32_t g_mask = 0xFF00FF;
 
 // Bounds for what the game could ever load; a header asking for more is
-// refused before SDL allocates anything.
+// refused before the decoder allocates anything.
 constexpr int64_t kMaxSide = 16384;
 constexpr int64_t kMaxPixels = int64_t(1) << 24;
 constexpr long kMaxFileBytes = 256L << 20;
@@ -29,7 +33,7 @@ uint32_t le32(const uint8_t* p) {
 
 // Reads only the sizes from the header, so that absurd or truncated files
 // fail with a clear message and without a huge allocation. The decoding
-// itself is SDL's.
+// itself is the decoder's.
 bool check_header(const uint8_t* b, size_t size, std::string* error) {
   if (size < 18 || b[0] != 'B' || b[1] != 'M') {
     *error = "not a BMP picture";
@@ -90,11 +94,6 @@ uint32_t premultiply(uint32_t argb) {
   return a << 24 | ch(argb >> 16 & 0xFF) << 16 | ch(argb >> 8 & 0xFF) << 8 | ch(argb & 0xFF);
 }
 
-struct SurfaceDeleter {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
 }  // namespace
 
 void set_mask_color(int r, int g, int b) {
@@ -118,20 +117,10 @@ std::unique_ptr<Image> decode_image(const void* data, size_t size, int cell_w, i
     return nullptr;
   }
 
-  SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
-  Surface loaded(rw ? SDL_LoadBMP_RW(rw, 1) : nullptr);
-  if (!loaded) {
-    *error = std::string("cannot decode BMP: ") + SDL_GetError();
-    return nullptr;
-  }
-  Surface argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-  if (!argb) {
-    *error = std::string("cannot convert BMP: ") + SDL_GetError();
-    return nullptr;
-  }
-  loaded.reset();
+  BmpPixels pic;
+  if (!decode_bmp(static_cast<const uint8_t*>(data), size, &pic, error)) return nullptr;
 
-  const int w = argb->w, h = argb->h;
+  const int w = pic.w, h = pic.h;
   if (cells == 0) {
     cells = 1;
     cell_w = w;
@@ -145,45 +134,50 @@ std::unique_ptr<Image> decode_image(const void* data, size_t size, int cell_w, i
     return nullptr;
   }
 
-  if (SDL_MUSTLOCK(argb.get())) SDL_LockSurface(argb.get());
   auto img = std::make_unique<Image>();
   img->cell_w = cell_w;
   img->cell_h = cell_h;
   img->cells = cells;
   img->px.resize(size_t(cells) * cell_w * cell_h);
   uint32_t* out = img->px.data();
-  const auto* base = static_cast<const uint8_t*>(argb->pixels);
   for (int c = 0; c < cells; ++c) {
     int x0 = c % per_row * cell_w, y0 = c / per_row * cell_h;
     for (int y = 0; y < cell_h; ++y) {
-      const uint8_t* row = base + size_t(y0 + y) * argb->pitch + size_t(x0) * 4;
+      const uint32_t* row = pic.px.get() + size_t(y0 + y) * w + x0;
       for (int x = 0; x < cell_w; ++x) {
-        uint32_t p;
-        std::memcpy(&p, row + size_t(x) * 4, 4);
+        uint32_t p = row[x];
         *out++ = (p & 0xFFFFFF) == g_mask ? 0 : premultiply(p);
       }
     }
   }
-  if (SDL_MUSTLOCK(argb.get())) SDL_UnlockSurface(argb.get());
   return img;
 }
 
 std::unique_ptr<Image> load_image(const std::string& path, int cell_w, int cell_h, int cells,
                                   std::string* error) {
   std::string why;
+  // One read into a buffer of the file's exact size.
   std::vector<uint8_t> bytes;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st;
+  if (fd < 0) {
     why = "cannot open file";
+  } else if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = "cannot read file";
+  } else if (st.st_size > kMaxFileBytes) {
+    why = "file too large";
   } else {
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && bytes.size() <= size_t(kMaxFileBytes))
-      bytes.insert(bytes.end(), buf, buf + n);
-    if (std::ferror(f)) why = "cannot read file";
-    if (bytes.size() > size_t(kMaxFileBytes)) why = "file too large";
-    std::fclose(f);
+    bytes.resize(size_t(st.st_size));
+    size_t got = 0;
+    while (got < bytes.size()) {
+      ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += size_t(n);
+    }
+    if (got != bytes.size()) why = "cannot read file";
   }
+  if (fd >= 0) close(fd);
   std::unique_ptr<Image> img;
   if (why.empty()) img = decode_image(bytes.data(), bytes.size(), cell_w, cell_h, cells, &why);
   if (!img && error) *error = path + ": " + why;

@@ -62,6 +62,14 @@ void present() {
   g_ctx->backend->show(g_ctx->canvas);
 }
 
+bool frame_due(uint32_t early_ms) {
+  return g_ctx->pacer.due(g_ctx->backend->ticks(), early_ms);
+}
+
+bool keep_file(const std::string& path) {
+  return !g_ctx || g_ctx->backend->keep_file(path);
+}
+
 uint32_t ticks_u() {
   return g_ctx->backend->ticks();
 }

@@ -56,7 +56,7 @@ bool write_line_file(const std::string& path, const std::string& line) {
     std::remove(tmp.c_str());
     return false;
   }
-  return true;
+  return keep_file(path);
 }
 
 }  // namespace plat

@@ -9,6 +9,8 @@
 #                   of outside bytes (pictures, the high-score file)
 #   make soak       the long random-input run of the headless game:
 #                   SOAK_FRAMES frames (default 1000000)
+#   make web        the browser build: a static folder, build/web/
+#   make web-run    serve build/web/ on 127.0.0.1:WEB_PORT (default 8000)
 #   make format     clang-format over the sources
 #   make clean      remove build/
 #
@@ -23,15 +25,19 @@ JOBS ?= 2
 FUZZ_SECONDS ?= 30
 FUZZ_LONG_SECONDS ?= 600
 SOAK_FRAMES ?= 1000000
+WEB_PORT ?= 8000
 
-.PHONY: run test bench fuzz fuzz-long soak format clean deps-run deps-test build-default \
-	build-asan build-fuzz
+.PHONY: run test bench fuzz fuzz-long soak format clean deps-run deps-test deps-web \
+	build-default build-asan build-fuzz build-web web web-run
 
 deps-run:
 	@scripts/deps.sh run
 
 deps-test:
 	@scripts/deps.sh test
+
+deps-web:
+	@scripts/deps.sh web
 
 build-default:
 	cmake --preset default
@@ -45,13 +51,25 @@ build-fuzz:
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j$(JOBS)
 
+# The preset sets NODE_PATH for emcc's JavaScript optimiser.
+build-web:
+	cmake --preset web
+	cmake --build --preset web -j$(JOBS)
+
+web: deps-web
+	@$(MAKE) --no-print-directory build-web
+
+web-run: web
+	@echo "crunchtime: http://127.0.0.1:$(WEB_PORT)/  (Ctrl-C stops the server)"
+	cd build/web && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
 run: deps-run
 	cmake --preset default
 	cmake --build --preset default -j$(JOBS) --target crunchtime
 	cd "$(CURDIR)" && build/default/crunchtime
 
 test: deps-test
-	@$(MAKE) --no-print-directory build-default build-asan build-fuzz
+	@$(MAKE) --no-print-directory build-default build-asan build-fuzz build-web
 	@scripts/fuzz.sh $(FUZZ_SECONDS)
 	ctest --preset default
 	ctest --preset asan

@@ -3,6 +3,8 @@
 # that are missing, so a second run costs a few dpkg queries.
 #   scripts/deps.sh run      build and play
 #   scripts/deps.sh test     also the tests, sanitizers, fuzzers, benchmarks
+#                            and the browser build and its tests
+#   scripts/deps.sh web      the browser build (make web, make web-run)
 #   scripts/deps.sh format   clang-format
 # As root it runs apt-get; otherwise through sudo when there is one;
 # otherwise it prints the one command to run and stops.
@@ -12,7 +14,11 @@ set -euo pipefail
 # GoogleTest and the window-test helper's libraries as well.
 run_packages=(cmake ninja-build g++ make libsdl2-dev libstb-dev libgtest-dev libgmock-dev libx11-dev
   zlib1g-dev)
-test_packages=("${run_packages[@]}" clang libbenchmark-dev xvfb xdotool)
+# The browser build uses Debian's emscripten as it is (offline, its ports
+# unused); its tests drive Debian's Chromium through chromedriver.
+web_packages=(cmake ninja-build make emscripten libstb-dev python3)
+test_packages=("${run_packages[@]}" clang libbenchmark-dev xvfb xdotool "${web_packages[@]}"
+  chromium chromium-driver python3-selenium)
 format_packages=(clang-format)
 
 say() { echo "deps: $*" >&2; }
@@ -82,9 +88,10 @@ ensure_libfuzzer() {
 case "${1:-}" in
   run) mapfile -t need < <(missing "${run_packages[@]}") ;;
   test) mapfile -t need < <(missing "${test_packages[@]}") ;;
+  web) mapfile -t need < <(missing "${web_packages[@]}") ;;
   format) mapfile -t need < <(missing "${format_packages[@]}") ;;
   *)
-    say "usage: scripts/deps.sh run|test|format"
+    say "usage: scripts/deps.sh run|test|web|format"
     exit 2
     ;;
 esac

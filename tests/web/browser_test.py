@@ -341,7 +341,7 @@ def play(p, url, screenshot):
     narrator, esteem = (200, 72, 38, 77), (420, 400, 200, 16)
     hover(p, 219, 115, "the narrator")
     if screenshot:
-        p.d.find_element("id", "canvas").screenshot(screenshot)
+        p.d.find_element("tag name", "main").screenshot(screenshot)
         log("saved " + screenshot)
     b_feed, b_esteem, b_narrator = p.sig(*feed0), p.sig(*esteem), p.sig(*narrator)
     p.click(219, 115)

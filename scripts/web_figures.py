@@ -94,7 +94,7 @@ def frame_cost(driver, url, rounds):
         out = subprocess.run([NATIVE], cwd=ROOT, capture_output=True, text=True, check=True).stdout
         native.append(float(out.split(":")[1].split()[0]))
         driver.get("about:blank")
-        driver.get(url + "frame_cost.html")
+        driver.get(url)
         web.append(wait_for(driver, "window.frameCostUs", 120))
     w, n = statistics.median(web), statistics.median(native)
     print("busiest frame: browser %.0f us, native %.0f us: %.2f times (medians of %d "

@@ -1,5 +1,5 @@
 // The busiest frame's cost, one program for both builds: natively and in
-// the browser (preset web: build/web-bench/frame_cost.html). Prints the
+// the browser (preset web: build/web-bench/index.html). Prints the
 // median per-frame time of ROUNDS rounds of FRAMES frames, each drawn anew;
 // in the browser also as window.frameCostUs for scripts/web_figures.py.
 // Run it from the repo root natively (gfx/).

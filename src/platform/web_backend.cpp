@@ -5,6 +5,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -220,8 +221,8 @@ class WebBackend : public Backend {
     js_canvas_box(box);
     const double fx = (double(e.clientX) - box[0]) * box[2];
     const double fy = (double(e.clientY) - box[1]) * box[3];
-    *x = trunc_to_int(float(fx < 0 ? fx - 1 : fx));
-    *y = trunc_to_int(float(fy < 0 ? fy - 1 : fy));
+    *x = trunc_to_int(float(std::floor(fx)));
+    *y = trunc_to_int(float(std::floor(fy)));
   }
 
   static EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void* self_ptr) {

@@ -1,8 +1,10 @@
 # crunchtime, on a fresh Debian or Ubuntu machine:
 #   make run        install what is missing, build, play
-#   make test       install what is missing, build the default, asan and fuzz
-#                   presets, fuzz each target briefly, then run the tests
-#                   (plain, then under ASan/UBSan; the window test under Xvfb)
+#   make test       install what is missing, build the default, asan, fuzz,
+#                   clang and web presets, fuzz each target briefly, then run
+#                   the tests (plain, under ASan/UBSan, then built by clang;
+#                   the window tests under Xvfb and the browser test in
+#                   headless Chromium, in the plain build only)
 #   make bench      build and run the benchmarks
 #   make fuzz-long  each fuzzer for FUZZ_LONG_SECONDS (default 600) instead of
 #                   FUZZ_SECONDS (default 30); run it after touching a reader
@@ -28,7 +30,7 @@ SOAK_FRAMES ?= 1000000
 WEB_PORT ?= 8000
 
 .PHONY: run test bench fuzz fuzz-long soak format clean deps-run deps-test deps-web \
-	build-default build-asan build-fuzz build-web web web-run
+	build-default build-asan build-fuzz build-clang build-web web web-run
 
 deps-run:
 	@scripts/deps.sh run
@@ -46,6 +48,12 @@ build-default:
 build-asan:
 	cmake --preset asan
 	cmake --build --preset asan -j$(JOBS)
+
+# The unit and scenario tests again from clang: a result that hangs on the
+# compiler (an unspecified order of evaluation, say) then fails one build.
+build-clang:
+	cmake --preset clang
+	cmake --build --preset clang -j$(JOBS)
 
 build-fuzz:
 	cmake --preset fuzz
@@ -69,10 +77,11 @@ run: deps-run
 	cd "$(CURDIR)" && build/default/crunchtime
 
 test: deps-test
-	@$(MAKE) --no-print-directory build-default build-asan build-fuzz build-web
+	@$(MAKE) --no-print-directory build-default build-asan build-fuzz build-clang build-web
 	@scripts/fuzz.sh $(FUZZ_SECONDS)
 	ctest --preset default
 	ctest --preset asan
+	ctest --preset clang
 
 fuzz: deps-test
 	@$(MAKE) --no-print-directory build-fuzz

@@ -47,9 +47,6 @@ Input& input() {
 CollisionLayers& layers() {
   return g_ctx->layers;
 }
-Chance& chance() {
-  return g_ctx->chance;
-}
 
 void set_chance_override(std::function<int(int, int)> f) {
   g_ctx->chance_override = std::move(f);
@@ -73,10 +70,6 @@ bool frame_due(uint32_t early_ms) {
 
 bool keep_file(const std::string& path) {
   return !g_ctx || g_ctx->backend->keep_file(path);
-}
-
-uint32_t ticks_u() {
-  return g_ctx->backend->ticks();
 }
 int32_t millisecs() {
   return int32_t(g_ctx->backend->ticks());

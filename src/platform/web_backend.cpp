@@ -47,10 +47,6 @@ EM_JS(void, js_prepare_canvas, (), {
   }
 });
 
-EM_JS(double, js_wall_clock_ms, (), {
-  return performance.timeOrigin + performance.now();
-});
-
 EM_JS(void, js_restore_files, (), {
   var prefix = 'crunchtime:';
   try {
@@ -201,9 +197,8 @@ class WebBackend : public Backend {
     if (first < last) js_put_rows(rgba_.data(), w, h, first, last);
   }
 
-  // The page's own clock, counted from the epoch rather than from the load,
-  // so the seed the game takes from it differs at every load.
-  uint32_t ticks() override { return uint32_t(uint64_t(js_wall_clock_ms())); }
+  // The shared clock; the page owns the loop, so nothing here sleeps.
+  uint32_t ticks() override { return monotonic_ticks(); }
   void sleep(uint32_t) override {}
 
   void error_box(const std::string& message) override { js_show_error(message.c_str()); }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "headless_backend.h"
 #include "platform/platform.h"
 
 namespace fs = std::filesystem;

@@ -1,5 +1,8 @@
 # crunchtime, on a fresh Debian or Ubuntu machine:
-#   make run        install what is missing, build, play
+#   make run        install what is missing (no test packages), build the
+#                   game alone, play
+#   make package    build the Debian package build/package/crunchtime_*.deb
+#                   and check it with lintian (errors fail)
 #   make test       install what is missing, build the default, asan and fuzz
 #                   presets, fuzz each target briefly, then run the tests
 #                   (plain, then under ASan/UBSan; the window test under Xvfb)
@@ -24,11 +27,14 @@ FUZZ_SECONDS ?= 30
 FUZZ_LONG_SECONDS ?= 600
 SOAK_FRAMES ?= 1000000
 
-.PHONY: run test bench fuzz fuzz-long soak format clean deps-run deps-test build-default \
-	build-asan build-fuzz
+.PHONY: run package test bench fuzz fuzz-long soak format clean deps-run deps-package \
+	deps-test build-default build-asan build-fuzz
 
 deps-run:
 	@scripts/deps.sh run
+
+deps-package:
+	@scripts/deps.sh package
 
 deps-test:
 	@scripts/deps.sh test
@@ -45,10 +51,18 @@ build-fuzz:
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j$(JOBS)
 
+# Its own preset, without tests, so playing needs no test packages.
 run: deps-run
-	cmake --preset default
-	cmake --build --preset default -j$(JOBS) --target crunchtime
-	cd "$(CURDIR)" && build/default/crunchtime
+	cmake --preset play
+	cmake --build --preset play -j$(JOBS) --target crunchtime
+	cd "$(CURDIR)" && build/play/crunchtime
+
+# One .deb in build/package, the one just made.
+package: deps-package
+	cmake --preset package
+	rm -f build/package/crunchtime_*.deb
+	cmake --build --preset package -j$(JOBS) --target package
+	lintian --fail-on error build/package/crunchtime_*.deb
 
 test: deps-test
 	@$(MAKE) --no-print-directory build-default build-asan build-fuzz

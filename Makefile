@@ -63,6 +63,7 @@ package: deps-package
 	rm -f build/package/crunchtime_*.deb
 	cmake --build --preset package -j$(JOBS) --target package
 	lintian --fail-on error build/package/crunchtime_*.deb
+	@echo "package: $$(ls build/package/crunchtime_*.deb)"
 
 test: deps-test
 	@$(MAKE) --no-print-directory build-default build-asan build-fuzz

@@ -3,9 +3,11 @@
 #                   game alone, play
 #   make package    build the Debian package build/package/crunchtime_*.deb
 #                   and check it with lintian (errors fail)
-#   make test       install what is missing, build the default, asan and fuzz
-#                   presets, fuzz each target briefly, then run the tests
-#                   (plain, then under ASan/UBSan; the window test under Xvfb)
+#   make test       install what is missing, build the default, asan, fuzz and
+#                   clang presets, fuzz each target briefly, then run the tests
+#                   (plain, under ASan/UBSan, then built by clang; the window
+#                   tests under Xvfb, in the plain build only; the package
+#                   test as root only)
 #   make bench      build and run the benchmarks
 #   make fuzz-long  each fuzzer for FUZZ_LONG_SECONDS (default 600) instead of
 #                   FUZZ_SECONDS (default 30); run it after touching a reader
@@ -28,7 +30,7 @@ FUZZ_LONG_SECONDS ?= 600
 SOAK_FRAMES ?= 1000000
 
 .PHONY: run package test bench fuzz fuzz-long soak format clean deps-run deps-package \
-	deps-test build-default build-asan build-fuzz
+	deps-test build-default build-asan build-fuzz build-clang
 
 deps-run:
 	@scripts/deps.sh run
@@ -46,6 +48,12 @@ build-default:
 build-asan:
 	cmake --preset asan
 	cmake --build --preset asan -j$(JOBS)
+
+# The unit and scenario tests again from clang: a result that hangs on the
+# compiler (an unspecified order of evaluation, say) then fails one build.
+build-clang:
+	cmake --preset clang
+	cmake --build --preset clang -j$(JOBS)
 
 build-fuzz:
 	cmake --preset fuzz
@@ -66,10 +74,11 @@ package: deps-package
 	@echo "package: $$(ls build/package/crunchtime_*.deb)"
 
 test: deps-test
-	@$(MAKE) --no-print-directory build-default build-asan build-fuzz
+	@$(MAKE) --no-print-directory build-default build-asan build-fuzz build-clang
 	@scripts/fuzz.sh $(FUZZ_SECONDS)
 	ctest --preset default
 	ctest --preset asan
+	ctest --preset clang
 
 fuzz: deps-test
 	@$(MAKE) --no-print-directory build-fuzz

@@ -16,18 +16,23 @@ struct Context {
   std::function<int(int, int)> chance_override;
 };
 
-std::unique_ptr<Context> g_ctx;
+// A plain pointer: no destructor runs at exit. A library that calls exit()
+// (Xlib when the display is gone) must not have the window torn down on a
+// dead connection; shutdown() tears everything down in order instead.
+Context* g_ctx = nullptr;
 
 }  // namespace
 
 void init(std::unique_ptr<Backend> backend) {
-  g_ctx = std::make_unique<Context>();
+  shutdown();
+  g_ctx = new Context;
   g_ctx->backend = std::move(backend);
   set_mask_color(255, 0, 255);
 }
 
 void shutdown() {
-  g_ctx.reset();
+  delete g_ctx;
+  g_ctx = nullptr;
 }
 
 Backend& backend() {

@@ -1,7 +1,12 @@
 // Picture loading: SDL decodes the BMP, we add the mask colour, premultiply
 // and cut the cells.
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -18,7 +23,8 @@ uint32_t g_mask = 0xFF00FF;
 // refused before SDL allocates anything.
 constexpr int64_t kMaxSide = 16384;
 constexpr int64_t kMaxPixels = int64_t(1) << 24;
-constexpr long kMaxFileBytes = 256L << 20;
+// Header, palette and pixels of the largest picture allowed, with room to spare.
+constexpr long kMaxFileBytes = (kMaxPixels * 4) + (1L << 20);
 
 uint32_t le16(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8;
@@ -28,10 +34,13 @@ uint32_t le32(const uint8_t* p) {
 }
 
 // Reads only the sizes from the header, so that absurd or truncated files
-// fail with a clear message and without a huge allocation. The decoding
-// itself is SDL's.
-bool check_header(const uint8_t* b, size_t size, std::string* error) {
-  if (size < 18 || b[0] != 'B' || b[1] != 'M') {
+// fail with a clear message and without a huge allocation. `have` bytes of
+// the header are at hand, out of a file of `size` bytes; *need is set to
+// the bytes a decoder reads (the header, the palette and the pixels). The
+// decoding itself is SDL's.
+bool check_header(const uint8_t* b, size_t have, uint64_t size, std::string* error,
+                  uint64_t* need = nullptr) {
+  if (have < 18 || size < 18 || b[0] != 'B' || b[1] != 'M') {
     *error = "not a BMP picture";
     return false;
   }
@@ -40,7 +49,7 @@ bool check_header(const uint8_t* b, size_t size, std::string* error) {
   int64_t w, h;
   uint32_t bpp, compression = 0;
   if (info == 12) {
-    if (size < 26) {
+    if (have < 26) {
       *error = "truncated BMP header";
       return false;
     }
@@ -48,7 +57,7 @@ bool check_header(const uint8_t* b, size_t size, std::string* error) {
     h = le16(b + 20);
     bpp = le16(b + 24);
   } else if (info >= 40) {
-    if (size < 14 + size_t(40)) {
+    if (have < 14 + size_t(40)) {
       *error = "truncated BMP header";
       return false;
     }
@@ -60,8 +69,8 @@ bool check_header(const uint8_t* b, size_t size, std::string* error) {
     *error = "unsupported BMP header";
     return false;
   }
-  if (h < 0) h = -h;  // top-down rows
-  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || w * h > kMaxPixels) {
+  const int64_t rows = h < 0 ? -h : h;  // negative: top-down rows
+  if (w <= 0 || rows <= 0 || w > kMaxSide || rows > kMaxSide || w * rows > kMaxPixels) {
     *error = "unsupported picture size " + std::to_string(w) + "x" + std::to_string(h);
     return false;
   }
@@ -74,11 +83,17 @@ bool check_header(const uint8_t* b, size_t size, std::string* error) {
     *error = "compressed BMP pictures are not supported";
     return false;
   }
-  int64_t row = (w * bpp + 31) / 32 * 4;
-  if (int64_t(offset) + row * h > int64_t(size)) {
-    *error = "truncated BMP (pixel data missing)";
+  const int64_t pixels = (w * bpp + 31) / 32 * 4 * rows;
+  if (int64_t(offset) + pixels > int64_t(size)) {
+    // All the pixels would fit behind the header: the offset is what is wrong.
+    if (14 + int64_t(info) + pixels <= int64_t(size))
+      *error = "bad BMP pixel offset " + std::to_string(offset) + " (" + std::to_string(pixels) +
+               " bytes of pixels in a file of " + std::to_string(size) + ")";
+    else
+      *error = "truncated BMP (pixel data missing)";
     return false;
   }
+  if (need) *need = uint64_t(offset) + uint64_t(pixels);
   return true;
 }
 
@@ -111,7 +126,7 @@ std::unique_ptr<Image> decode_image(const void* data, size_t size, int cell_w, i
     *error = "file too large";
     return nullptr;
   }
-  if (!check_header(static_cast<const uint8_t*>(data), size, error)) return nullptr;
+  if (!check_header(static_cast<const uint8_t*>(data), size, size, error)) return nullptr;
   if (cells < 0 || (cells > 0 && (cell_w <= 0 || cell_h <= 0))) {
     *error = "bad cell layout (" + std::to_string(cells) + " cells of " + std::to_string(cell_w) +
              "x" + std::to_string(cell_h) + ")";
@@ -168,25 +183,92 @@ std::unique_ptr<Image> decode_image(const void* data, size_t size, int cell_w, i
   return img;
 }
 
+namespace {
+
+std::string working_folder() {
+  char buf[4096];
+  if (getcwd(buf, sizeof buf)) return buf;
+  return "the working folder";
+}
+
+bool read_fully(int fd, uint8_t* p, size_t n) {
+  while (n > 0) {
+    ssize_t got = read(fd, p, n);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      if (got == 0) errno = 0;
+      return false;
+    }
+    p += got;
+    n -= size_t(got);
+  }
+  return true;
+}
+
+// Reads what a decoder of the picture would read, and not a byte more: the
+// header is checked against the file's size before the rest is read. Only
+// regular files; opened without blocking, so a FIFO cannot hold us up.
+bool read_picture(const std::string& path, std::vector<uint8_t>* bytes, std::string* why) {
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    *why = std::strerror(errno);
+    return false;
+  }
+  bool ok = false;
+  struct stat st;
+  uint8_t head[54];
+  uint64_t need = 0;
+  if (fstat(fd, &st) != 0) {
+    *why = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    *why = "not a regular file";
+  } else {
+    const size_t have = size_t(std::min<off_t>(st.st_size, off_t(sizeof head)));
+    if (!read_fully(fd, head, have)) {
+      *why = errno ? std::strerror(errno) : "truncated BMP (the file shrank while read)";
+    } else if (check_header(head, have, uint64_t(st.st_size), why, &need)) {
+      if (need > uint64_t(kMaxFileBytes)) {
+        *why = "file too large";
+      } else {
+        bytes->resize(size_t(std::max<uint64_t>(need, have)));
+        std::memcpy(bytes->data(), head, have);
+        if (bytes->size() > have && !read_fully(fd, bytes->data() + have, bytes->size() - have))
+          *why = errno ? std::strerror(errno) : "truncated BMP (the file shrank while read)";
+        else
+          ok = true;
+      }
+    }
+  }
+  close(fd);
+  return ok;
+}
+
+}  // namespace
+
 std::unique_ptr<Image> load_image(const std::string& path, int cell_w, int cell_h, int cells,
                                   std::string* error) {
+  // No exception leaves here: a picture that cannot be had for any reason,
+  // memory included, is the one named error.
   std::string why;
-  std::vector<uint8_t> bytes;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    why = "cannot open file";
-  } else {
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && bytes.size() <= size_t(kMaxFileBytes))
-      bytes.insert(bytes.end(), buf, buf + n);
-    if (std::ferror(f)) why = "cannot read file";
-    if (bytes.size() > size_t(kMaxFileBytes)) why = "file too large";
-    std::fclose(f);
-  }
   std::unique_ptr<Image> img;
-  if (why.empty()) img = decode_image(bytes.data(), bytes.size(), cell_w, cell_h, cells, &why);
-  if (!img && error) *error = path + ": " + why;
+  try {
+    std::vector<uint8_t> bytes;
+    if (read_picture(path, &bytes, &why))
+      img = decode_image(bytes.data(), bytes.size(), cell_w, cell_h, cells, &why);
+  } catch (const std::bad_alloc&) {
+    img.reset();
+    why = std::strerror(ENOMEM);
+  } catch (const std::exception& e) {
+    img.reset();
+    why = e.what();
+  }
+  if (!img && error) {
+    try {
+      *error = path + " in " + working_folder() + ": " + why;
+    } catch (...) {
+      // No memory even for the message: the caller still sees the failure.
+    }
+  }
   return img;
 }
 

@@ -181,15 +181,24 @@ class Chance {
 
 // ---------------------------------------------------------------- files
 
-// Reads one line: up to byte 10, byte 0 or the end; bytes 13 dropped.
-// False when the file cannot be opened.
+// A line file as found: missing, read, or there but not to be read (not a
+// regular file, no permission, a read error).
+enum class LineRead { kMissing, kRead, kUnreadable };
+// Reads the first line: up to byte 10, byte 0 or the end; bytes 13 dropped.
+// Only the first 256 bytes are read, far more than a score line holds.
+LineRead read_line_file(const std::string& path, std::string* line);
+// The same; false unless it was read.
 bool read_first_line(const std::string& path, std::string* line);
 // Splits bytes into the first line by the same rule.
 std::string first_line(std::string_view bytes);
-// Replaces the file with `line` followed by 13 10 through a temporary file
-// and a rename, so the file always holds the old or the new content.
-// False when it cannot be written; the old file is then left as it was.
-bool write_line_file(const std::string& path, const std::string& line);
+// Replaces the file with `line` followed by 13 10 through a fresh temporary
+// file and a rename, so the file always holds the old or the new content.
+// Under a lock on the folder the file is read again first: one that is
+// there but cannot be read is never replaced, and `replace`, when given,
+// decides from its first line (null when there is no file). False when
+// nothing was written; the old file is then left as it was.
+bool write_line_file(const std::string& path, const std::string& line,
+                     const std::function<bool(const std::string* old_line)>& replace = {});
 
 // ---------------------------------------------------------------- backend
 

@@ -2,9 +2,12 @@
 // path costs a few percent of a core under a software X server, where a
 // renderer would pull in a software GL driver for the same picture.
 #include <SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -46,6 +49,27 @@ int key_code(SDL_Scancode sc) {
   }
 }
 
+// Said when the X connection breaks. Xlib then ends the process with exit(),
+// and what exit() runs could talk to the dead connection and spin for ever:
+// the game ends here instead, touching nothing.
+char g_lost_display[256];
+
+int on_lost_display(void* /*display*/) {
+  ssize_t n = write(2, g_lost_display, std::strlen(g_lost_display));
+  (void)n;
+  _exit(1);
+}
+
+void watch_display_connection(const char* display) {
+  std::snprintf(g_lost_display, sizeof g_lost_display, "crunchtime: lost the display %s\n",
+                display ? display : "");
+  // Through the library SDL has loaded, so no X header or link is needed.
+  using Handler = int (*)(void*);
+  using SetHandler = Handler (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(RTLD_DEFAULT, "XSetIOErrorHandler")))
+    set(on_lost_display);
+}
+
 class SdlBackend : public Backend {
  public:
   ~SdlBackend() override {
@@ -74,7 +98,12 @@ class SdlBackend : public Backend {
     // the first frame. A compose file the player chose is left alone.
     SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-      if (error) *error = std::string("cannot open the window: ") + SDL_GetError();
+      if (error) {
+        const std::string why = SDL_GetError();
+        const std::string where = forced && *forced ? "" : displays(drivers);
+        *error = "cannot open the window: " +
+                 (where.empty() ? why : "cannot reach the display " + where + " (" + why + ")");
+      }
       return false;
     }
     video_ = true;
@@ -84,8 +113,25 @@ class SdlBackend : public Backend {
       if (error) *error = std::string("cannot open the window: ") + SDL_GetError();
       return false;
     }
+    if (const char* d = SDL_GetCurrentVideoDriver(); d && std::strcmp(d, "x11") == 0)
+      watch_display_connection(SDL_getenv("DISPLAY"));
+    // A screen whose pixels SDL cannot fill would leave the window blank.
+    if (!SDL_GetWindowSurface(window_)) {
+      if (error) *error = std::string("cannot draw in the window: ") + SDL_GetError();
+      return false;
+    }
     repaint_ = true;
     return true;
+  }
+
+  // The displays the drivers looked for, which the drivers' own error
+  // does not name.
+  static std::string displays(const std::string& drivers) {
+    std::string names;
+    if (drivers.find("x11") != std::string::npos) names = SDL_getenv("DISPLAY");
+    if (drivers.find("wayland") != std::string::npos)
+      names += (names.empty() ? "" : " or ") + std::string(SDL_getenv("WAYLAND_DISPLAY"));
+    return names;
   }
 
   void pump(Input& in) override {

@@ -58,5 +58,8 @@ int read_hiscore() {
 }
 
 bool write_hiscore(int value) {
-  return plat::write_line_file(kHighscoreFile, std::to_string(value));
+  // Another game may have kept a better score since this one started.
+  return plat::write_line_file(
+      kHighscoreFile, std::to_string(value),
+      [value](const std::string* old) { return !old || value > parse_score(*old); });
 }

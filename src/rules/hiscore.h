@@ -10,5 +10,6 @@ constexpr const char* kHighscoreFile = "highscore.txt";
 int parse_score(std::string_view line);
 // The best score in the file; 0 when it cannot be read.
 int read_hiscore();
-// Replaces the file with the score line; false when it cannot be written.
+// Replaces the file with the score line unless the file now holds as much
+// or more, or is there and cannot be read; false when nothing was written.
 bool write_hiscore(int value);

@@ -139,7 +139,10 @@ void fall_asleep() {
 }
 
 int sleep_step() {
-  hours_slept = add_sat(hours_slept, pass_hours(sleep_hours()));  // pinned; never reached in play
+  // The hours pass first: an alert among them zeroes hours_slept, and the
+  // step's hours count from there.
+  const int slept = pass_hours(sleep_hours());
+  hours_slept = add_sat(hours_slept, slept);  // pinned; never reached in play
   if (fatigue <= 20) {
     TMessage::add_message("I have slept For " + std::to_string(hours_slept) + " hours. WOah");
     set_panel_text(kRowStart);

@@ -1,5 +1,7 @@
 #include "shell/view.h"
 
+#include <cmath>
+
 #include "platform/platform.h"
 
 float view_x = 195, view_y = 165;
@@ -17,6 +19,13 @@ void reset_view() {
   drag_mouse_x = drag_mouse_y = 0;
   drag_view_x = drag_view_y = 0;
   last_wheel = 0;
+}
+
+void zoom_by(float factor) {
+  // A step that would end at infinity, zero, a subnormal or the same value
+  // could never be undone by steps the other way: the view would be lost.
+  const float next = zoom * factor;
+  if (std::isnormal(next) && next != zoom) zoom = next;
 }
 
 void note_wheel() {
@@ -41,9 +50,9 @@ void update_view() {
   // presses wait for the next frame.
   if (float(in.wheel()) > last_wheel || in.key_hits(plat::kKeyPageUp) ||
       in.key_hits(plat::kKeyPadPlus))
-    zoom *= kZoomIn;
+    zoom_by(kZoomIn);
   if (float(in.wheel()) < last_wheel || in.key_hits(plat::kKeyPageDown) ||
       in.key_hits(plat::kKeyPadMinus))
-    zoom *= kZoomOut;
+    zoom_by(kZoomOut);
   last_wheel = float(in.wheel());
 }

@@ -14,5 +14,7 @@ constexpr float kZoomOut = 0.8f;
 // Start values (offset 195, 165; zoom 1.4); last_wheel from the platform.
 void reset_view();
 void note_wheel();
+// zoom *= factor, unless that would leave a zoom no step can bring back.
+void zoom_by(float factor);
 // One frame of normal play: sample the pointer, drag, zoom.
 void update_view();

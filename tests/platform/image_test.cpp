@@ -1,7 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <future>
 #include <map>
 #include <string>
 #include <vector>
@@ -156,6 +163,10 @@ TEST(Image, ErrorsNameTheFile) {
   lying[22] = char(0xA0);
   lying[23] = char(0x86);
   lying[24] = char(0x01);
+  std::string upside = good;  // -2147483648 rows
+  upside.replace(22, 4, std::string("\0\0\0\x80", 4));
+  std::string offset = good;  // every pixel there, the offset points past them
+  offset[10] = char(0xF0);
   struct Case {
     const char* name;
     std::string bytes;
@@ -172,22 +183,94 @@ TEST(Image, ErrorsNameTheFile) {
       {"cut.bmp", good.substr(0, good.size() - 100), 0, 0, 0, "truncated"},
       {"huge.bmp", huge, 0, 0, 0, "100000x100000"},
       {"lying.bmp", lying, 0, 0, 0, "188x100000"},
+      {"upside.bmp", upside, 0, 0, 0, "188x-2147483648"},
+      {"offset.bmp", offset, 0, 0, 0, "bad BMP pixel offset 240"},
   };
+  const std::string folder = std::filesystem::current_path().string();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string path = write_file(c.name, c.bytes);
     std::string error;
     EXPECT_EQ(plat::load_image(path, c.cw, c.ch, c.cells, &error), nullptr);
-    EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
+    EXPECT_EQ(error.rfind(path + " in " + folder + ": ", 0), 0u) << error;
     EXPECT_NE(error.find(c.want), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
   }
   std::string error;
   EXPECT_EQ(plat::load_image(testing::TempDir() + "no/such.bmp", &error), nullptr);
-  EXPECT_EQ(error, testing::TempDir() + "no/such.bmp: cannot open file");
+  EXPECT_EQ(error, testing::TempDir() + "no/such.bmp in " + folder + ": No such file or directory");
   auto ok = plat::load_image(write_file("ok.bmp", good), 94, 100, 2, &error);
   ASSERT_NE(ok, nullptr) << error;
   EXPECT_EQ(ok->cells, 2);
+}
+
+// Bytes this process has read so far (read calls of any kind).
+int64_t bytes_read() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  int64_t value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
+
+// Files a player or an attacker may put where a picture belongs: each is
+// refused at once, with a reason, having read no more than a picture needs.
+TEST(Image, HostileFilesAreRefusedWithoutReadingThem) {
+  const std::string dir = testing::TempDir() + "hostile/";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string small = make_bmp(4, 4, 24, std::vector<uint32_t>(16, 0xFF336699));
+  std::string cut = small;
+  cut.resize(80);
+  const std::string big = dir + "big.bmp";  // 1 GiB, sparse: a small picture, then nothing
+  std::filesystem::copy_file(write_file("hostile-small.bmp", small), big);
+  ASSERT_EQ(truncate(big.c_str(), off_t(1) << 30), 0);
+  const std::string grown = dir + "grown.bmp";  // declares more than 256 MiB of pixels
+  std::string header = make_bmp(4, 4, 24, std::vector<uint32_t>(16, 0xFF336699));
+  header.replace(18, 8, std::string("\x00\x40\x00\x00\x00\x40\x00\x00", 8));  // 16384 x 16384
+  std::filesystem::copy_file(write_file("hostile-grown.bmp", header), grown);
+  ASSERT_EQ(truncate(grown.c_str(), off_t(1) << 30), 0);
+  ASSERT_EQ(mkfifo((dir + "fifo.bmp").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir + "zero.bmp");
+  std::filesystem::create_directory(dir + "folder.bmp");
+
+  struct Case {
+    const char* name;
+    bool loads;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"big.bmp", true, ""},
+      {"grown.bmp", false, "16384x16384"},
+      {"fifo.bmp", false, "not a regular file"},
+      {"zero.bmp", false, "not a regular file"},
+      {"folder.bmp", false, "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir + c.name;
+    const int64_t before = bytes_read();
+    // Off the main thread, so a load that blocks fails the test instead of
+    // hanging it; the one that decodes runs here, as SDL keeps per-thread
+    // state that a thread of ours would leak.
+    auto load = std::async(c.loads ? std::launch::deferred : std::launch::async, [&] {
+      std::string error;
+      auto img = plat::load_image(path, &error);
+      return std::make_pair(img != nullptr, error);
+    });
+    if (load.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) {
+      // Give a blocked open of the FIFO its writer, so the test can end.
+      int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) close(fd);
+      ADD_FAILURE() << "the load did not return";
+    }
+    auto [loaded, error] = load.get();
+    EXPECT_EQ(loaded, c.loads) << error;
+    EXPECT_NE(error.find(c.want), std::string::npos) << error;
+    EXPECT_LT(bytes_read() - before, 1 << 20);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Image, MaskColourIsExact) {

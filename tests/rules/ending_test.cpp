@@ -127,24 +127,17 @@ TEST_F(Ending, NegativeScoreWritten) {
 // The folder refuses the file (this holds for root too): nothing is written,
 // nothing is said, and the best score still rises in memory.
 TEST_F(Ending, UnwritableFileSkippedSilently) {
-  for (const char* blocker : {"highscore.txt.tmp", "highscore.txt"}) {
-    SCOPED_TRACE(blocker);
-    fresh_game();
-    fs::remove_all(blocker);
-    if (std::string(blocker) == "highscore.txt.tmp") write_file("300\r\n");
-    fs::create_directory(blocker);
-    hiscore = 300;
-    score = 400;
-    hours_left = 0;
-    finish_game();
-    EXPECT_EQ(hiscore, 400);
-    EXPECT_EQ(alert_text, "SCORE: 400");
-    EXPECT_EQ(message_count, 0);
-    if (std::string(blocker) == "highscore.txt.tmp") {
-      EXPECT_EQ(file_bytes(), "300\r\n");
-    }
-    fs::remove_all(blocker);
-  }
+  fresh_game();
+  fs::create_directory(kHighscoreFile);
+  hiscore = 300;
+  score = 400;
+  hours_left = 0;
+  finish_game();
+  EXPECT_EQ(hiscore, 400);
+  EXPECT_EQ(alert_text, "SCORE: 400");
+  EXPECT_EQ(message_count, 0);
+  EXPECT_TRUE(fs::is_directory(kHighscoreFile));
+  fs::remove_all(kHighscoreFile);
 }
 
 TEST_F(Ending, MissingFileReadsZero) {
@@ -196,7 +189,8 @@ TEST_F(Ending, HighscoreFileRead) {
       {"000000000000000000042", 42},
       {"42" + mb, 42},
       {std::string(1 << 20, '9'), 0},
-      {std::string(1 << 20, ' ') + "42", 42},
+      {std::string(200, ' ') + "42", 42},
+      {std::string(1 << 20, ' ') + "42", 0},  // only the first 256 bytes are read
       {std::string("4\0"
                    "2",
                    3),

@@ -20,9 +20,9 @@ class ReadOnlyFolder : public RulesTest {
     std::string pattern = (fs::temp_directory_path() / "crunchtime-readonly-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
-    // Mode 555 stops everyone but root; root is stopped by a folder where
-    // the writer's temporary file would go.
-    fs::create_directory(dir_ / (std::string(kHighscoreFile) + ".tmp"));
+    // Mode 555 stops everyone but root; root is stopped by a folder under
+    // the file's name, which reads as no best score and is never replaced.
+    fs::create_directory(dir_ / kHighscoreFile);
     ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);
     fs::current_path(dir_);
   }
@@ -37,7 +37,6 @@ class ReadOnlyFolder : public RulesTest {
 
 TEST_F(ReadOnlyFolder, WonRunKeepsItsScoreInMemory) {
   ASSERT_FALSE(write_hiscore(1)) << "the folder can be written";
-  ASSERT_FALSE(fs::exists(kHighscoreFile));
   hiscore = read_hiscore();
   ASSERT_EQ(hiscore, 0);
 
@@ -69,8 +68,8 @@ TEST_F(ReadOnlyFolder, WonRunKeepsItsScoreInMemory) {
   EXPECT_EQ(hiscore, score);
   EXPECT_EQ(panel_lines.at(0), "WE BEAT THE GAME :3");
   EXPECT_EQ(last_message(), "Worked for 3 hours.");  // and no word about the file
-  EXPECT_FALSE(fs::exists(kHighscoreFile));
-  EXPECT_TRUE(fs::is_directory(std::string(kHighscoreFile) + ".tmp"));
+  EXPECT_TRUE(fs::is_directory(kHighscoreFile));
+  EXPECT_TRUE(fs::is_empty(kHighscoreFile));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 

@@ -175,25 +175,36 @@ TEST_F(Frame, ZoomKeepsTheTopLeftCornerFixed) {
   EXPECT_FLOAT_EQ((-152 + view_x) * zoom, (-152 + 195) * 1.4f * 1.2f);
 }
 
-TEST_F(Frame, EndlessZoomEitherWayStaysSafe) {
-  move(200, 200);
-  for (int i = 0; i < 600; ++i) {
-    hb_->key(plat::kKeyPageUp);
-    ASSERT_TRUE(step());
+// However far the player zooms one way, steps the other way bring the
+// apartment back: a step that would reach zero, a subnormal, infinity or
+// the same value is not taken.
+TEST_F(Frame, EndlessZoomEitherWayCanBeUndone) {
+  struct Case {
+    int away, back;
+  };
+  const Case cases[] = {{plat::kKeyPageDown, plat::kKeyPageUp},
+                        {plat::kKeyPageUp, plat::kKeyPageDown}};
+  for (const Case& k : cases) {
+    reset_view();
+    move(630, 470);  // over the panel, so no room is hovered
+    for (int i = 0; i < 1000; ++i) {
+      hb_->key(k.away);
+      ASSERT_TRUE(step());
+    }
+    EXPECT_TRUE(std::isnormal(zoom)) << zoom;
+    hb_->press(plat::kMouseLeft);  // hit tests at the extreme zoom
+    steps(2);
+    int taken = 0;
+    while (!(zoom >= 1.0f && zoom < 2.0f) && taken < 2000) {
+      hb_->key(k.back);
+      ASSERT_TRUE(step());
+      ++taken;
+    }
+    ASSERT_TRUE(zoom >= 1.0f && zoom < 2.0f) << "zoom " << zoom << " after " << taken << " steps";
+    step();
+    const int x = int((0 + view_x) * zoom), y = int((-100 + view_y) * zoom);
+    EXPECT_EQ(pixel(x, y), rgb(25, 55, 40)) << "the study at " << x << ", " << y;
   }
-  EXPECT_TRUE(std::isinf(zoom));
-  hb_->button(plat::kMouseRight, true);
-  move(250, 260);
-  steps(3);  // infinite offsets in the drag and the hit tests
-  hb_->press(plat::kMouseLeft);
-  steps(2);
-  for (int i = 0; i < 1200; ++i) {
-    hb_->key(plat::kKeyPageDown);
-    ASSERT_TRUE(step());
-  }
-  hb_->press(plat::kMouseLeft);
-  steps(2);
-  EXPECT_EQ(pixel(500, 100), rgb(0, 255, 155));  // the panel still draws
 }
 
 TEST_F(Frame, WhileAMenuIsOpenTheWorldDoesNotReact) {

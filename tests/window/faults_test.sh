@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real game against a broken install and a hostile machine: every
-# picture broken in six ways, no display, and a working folder it cannot
-# write. $1 is the game binary.
+# picture broken in six ways, no display, a display that cannot be reached
+# or drawn on, a working folder it cannot write, a display lost under the
+# running game, and standard error closed. $1 is the game binary.
 #
 # The picture table runs on SDL's offscreen driver with no DISPLAY: the real
 # backend opens a window nobody sees and the real loader reads the files,
@@ -110,6 +111,31 @@ wt_log "$cases broken-picture cases: one line naming the file, status 1..127"
 
 wt_check_no_display "$game"
 
+# A display named but not there: the message names it.
+free=90
+while [[ -e /tmp/.X11-unix/X$free || -e /tmp/.X$free-lock ]]; do ((++free)); done
+status=0
+env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=":$free" timeout 20 "$game" \
+  >/dev/null 2>"$WT_TMP/unreachable" || status=$?
+((status != 0 && status != 124 && status < 128)) && [[ $(wc -l <"$WT_TMP/unreachable") == 1 ]] &&
+  grep -qF "cannot reach the display :$free" "$WT_TMP/unreachable" ||
+  wt_fail "display :$free with no server: status $status, $(cat "$WT_TMP/unreachable")"
+
+# A screen SDL cannot draw on (8 bits a pixel) is a named start-up error,
+# not a blank window.
+: >"$WT_TMP/displayfd8"
+Xvfb -displayfd 3 -screen 0 640x480x8 -nolisten tcp -noreset 3>"$WT_TMP/displayfd8" \
+  >"$WT_TMP/xvfb8.log" 2>&1 &
+WT_PIDS="$WT_PIDS $!"
+wt_poll "$WT_DEADLINE" grep -q '[0-9]' "$WT_TMP/displayfd8" || wt_fail "the 8-bit Xvfb did not start"
+status=0
+env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=":$(tr -dc 0-9 <"$WT_TMP/displayfd8")" \
+  timeout 20 "$game" >/dev/null 2>"$WT_TMP/depth8" || status=$?
+((status != 0 && status != 124 && status < 128)) && [[ $(wc -l <"$WT_TMP/depth8") == 1 ]] &&
+  grep -q "cannot draw in the window" "$WT_TMP/depth8" ||
+  wt_fail "an 8-bit screen: status $status, $(cat "$WT_TMP/depth8")"
+wt_log "no display, an unreachable display and an 8-bit screen: one line each, status 1..127"
+
 # ---------------------------------------------------------------- read-only folder
 
 # Root writes anywhere, so as root the game runs as nobody; either way the
@@ -139,5 +165,48 @@ wt_expect_exit0 "after Escape in a read-only folder"
 [[ ! -s $WT_TMP/err ]] || wt_fail "the game wrote to stderr in a read-only folder"
 [[ $(ls -A "$readonly_dir") == "$before" ]] || wt_fail "the read-only folder changed"
 chmod 755 "$readonly_dir"  # so the clean-up can remove it without root too
+
+# ---------------------------------------------------------------- lost display
+
+# The connection to the display closed under the running game (as by a
+# window manager's kill): the game ends at once, saying so, in every run.
+for run in 1 2 3 4 5; do
+  wt_launch "$game"
+  wt_find_window
+  wt_wait_pixel 405 5 "0 255 155"
+  xdotool windowkill "$WT_WIN"
+  wt_wait_exit || wt_fail "run $run: the game outlived its display connection"
+  ((WT_STATUS != 0 && WT_STATUS < 128)) || wt_fail "run $run: status $WT_STATUS after losing the display"
+  [[ $(wc -l <"$WT_TMP/err") == 1 ]] && grep -qF "lost the display $DISPLAY" "$WT_TMP/err" ||
+    wt_fail "run $run: not one line saying the display was lost"
+done
+wt_log "a killed display connection: 5 of 5 runs ended at once with one line"
+
+# ---------------------------------------------------------------- closed stderr
+
+# Started with standard error closed and a picture missing: the message
+# must not go into whatever the next open file is (the display connection).
+# The game ends, perhaps after a message box, which is answered.
+dir=$WT_TMP/closed-stderr
+rm -rf "$dir"
+cp -r "$pristine" "$dir"
+rm "$dir/gfx/tv.bmp"
+cd "$dir"
+wt_launch bash -c 'exec 2>&- "$0"' "$game"
+cd - >/dev/null
+box_or_exit() {
+  wt_alive "$WT_PID" || return 0
+  [[ -n $(wt_other_windows) ]]
+}
+wt_poll "$WT_DEADLINE" box_or_exit || wt_fail "closed stderr: neither an exit nor a message box"
+if wt_alive "$WT_PID"; then
+  for w in $(wt_other_windows); do
+    xdotool windowfocus "$w" 2>/dev/null || true
+    xdotool key Return
+  done
+fi
+wt_wait_exit || wt_fail "closed stderr: the game hangs"
+[[ $WT_STATUS == 1 ]] || wt_fail "closed stderr: status $WT_STATUS"
+wt_log "closed stderr and a missing picture: status 1"
 
 wt_log "passed"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "headless_backend.h"
 #include "platform/platform.h"
 #include "scene.h"
 #include "shell/game.h"

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "headless_backend.h"
 #include "platform/platform.h"
 #include "rules/needs.h"
 #include "shell/game.h"
@@ -66,13 +67,8 @@ inline std::vector<TItem*> study_items() {
 }
 
 // Where the item's picture shows, in window pixels, under the current view.
-struct ScreenBox {
-  float x, y, scale;
-};
-inline ScreenBox screen_box(const TItem& item) {
-  const float s = 0.5f * zoom;
-  return {float(plat::trunc_to_int((float(plat::trunc_to_int(view_x)) + item.x) * zoom)),
-          float(plat::trunc_to_int((float(plat::trunc_to_int(view_y)) + item.y) * zoom)), s};
+inline TItem::Place screen_box(const TItem& item) {
+  return item.hit_place(plat::trunc_to_int(view_x), plat::trunc_to_int(view_y), zoom);
 }
 
 // A whole view offset that puts the middle of the item's picture at the
@@ -87,7 +83,7 @@ inline void centre_view_on(const TItem& item) {
 // test agrees. False when no such point is on screen.
 inline bool aim_at(TItem& item) {
   const plat::Image& img = *item.gfx;
-  const ScreenBox b = screen_box(item);
+  const TItem::Place b = screen_box(item);
   const uint32_t* cell = img.cell(0);
   auto solid = [&](int tx, int ty) {
     for (int dy = -1; dy <= 1; ++dy)

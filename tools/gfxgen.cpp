@@ -1,5 +1,5 @@
 // gfxgen: draws the game's pictures and writes them as BMP files.
-//   gfxgen DIR           the fifteen pictures into DIR
+//   gfxgen DIR           every picture of the item table (src/state/items.def) into DIR
 //   gfxgen --icons DIR   the menu icon, crunchtime-SIZE.png, into DIR
 // Every strip is two cells side by side: cell 0 is the item at rest, cell 1
 // its other state. Output depends on nothing but this code.
@@ -597,22 +597,14 @@ struct Picture {
   void (*draw)(Cell&, int);
 };
 
+// The game's item table names each picture's file, cell size and routine.
 const Picture kPictures[] = {
-    {"me", 64, 128, 2, draw_me},
-    {"me2", 55, 111, 2, draw_me2},
-    {"table", 188, 123, 2, draw_table},
-    {"chair", 128, 128, 2, draw_chair},
-    {"bed", 384, 128, 2, draw_bed},
-    {"me3", 80, 111, 2, draw_me3},
-    {"doorphone", 128, 128, 2, draw_doorphone},
-    {"mom", 128, 128, 2, draw_mom},
-    {"kettle", 64, 64, 2, draw_kettle},
-    {"fridge", 92, 56, 2, draw_fridge},
-    {"plant", 36, 60, 2, draw_plant},
-    {"sofa", 198, 120, 2, draw_sofa},
-    {"table2", 198, 120, 2, draw_table2},
-    {"tv", 198, 120, 2, draw_tv},
-    {"cursor", 8, 8, 1, draw_cursor},
+#define PICTURE(global, file, w, h, cells, draw) {file, w, h, cells, draw},
+#define ITEM(global, file, w, h, x, y, room, label, action, clicklabel, enabled, draw) \
+  {file, w, h, 2, draw},
+#include "state/items.def"
+#undef PICTURE
+#undef ITEM
 };
 
 // ---------------------------------------------------------------- icon

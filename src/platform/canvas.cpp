@@ -117,7 +117,28 @@ uint32_t Canvas::pixel(int x, int y) const {
 void Canvas::set_clear_color(int r, int g, int b) {
   clear_ = rgb(r, g, b);
 }
+void Canvas::begin_record(bool draw) {
+  recording_ = true;
+  dry_ = !draw;
+  hash_ = 0xcbf29ce484222325ull;
+  saved_ = {clear_, color_, sx_, sy_};
+}
+uint64_t Canvas::end_record() {
+  if (dry_) {
+    clear_ = saved_.clear;
+    color_ = saved_.color;
+    sx_ = saved_.sx;
+    sy_ = saved_.sy;
+  }
+  recording_ = dry_ = false;
+  return hash_;
+}
+
 void Canvas::cls() {
+  if (recording_) {
+    fold(kTagCls, clear_);
+    if (dry_) return;
+  }
   ++version_;
   fill_px(px_.data(), px_.size(), clear_);
 }
@@ -130,6 +151,10 @@ void Canvas::set_scale(float sx, float sy) {
 }
 
 void Canvas::rect(float x, float y, float w, float h) {
+  if (recording_) {
+    fold(kTagRect, color_, x, y, w, h);
+    if (dry_) return;
+  }
   ++version_;
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) return;
   // Pixels whose top-left corner lies in [x, x + w) x [y, y + h).
@@ -144,6 +169,10 @@ void Canvas::rect(float x, float y, float w, float h) {
 }
 
 void Canvas::line(float fx0, float fy0, float fx1, float fy1) {
+  if (recording_) {
+    fold(kTagLine, color_, fx0, fy0, fx1, fy1);
+    if (dry_) return;
+  }
   ++version_;
   if (!std::isfinite(fx0) || !std::isfinite(fy0) || !std::isfinite(fx1) || !std::isfinite(fy1))
     return;
@@ -224,6 +253,11 @@ void Canvas::line(float fx0, float fy0, float fx1, float fy1) {
 }
 
 void Canvas::poly(const float* xy, int count) {
+  if (recording_) {
+    fold(kTagPoly, color_, count);
+    if (count > 0 && xy) fold_bytes(xy, size_t(count) * sizeof *xy);
+    if (dry_) return;
+  }
   ++version_;
   int n = count / 2;
   if (n < 3 || xy == nullptr) return;
@@ -256,6 +290,11 @@ void Canvas::poly(const float* xy, int count) {
 }
 
 void Canvas::text(std::string_view s, float x, float y) {
+  if (recording_) {
+    fold(kTagText, color_, x, y, s.size());
+    fold_bytes(s.data(), s.size());
+    if (dry_) return;
+  }
   ++version_;
   if (!std::isfinite(x) || !std::isfinite(y)) return;
   int pen = pixel_floor(x), top = pixel_floor(y);
@@ -288,6 +327,17 @@ void Canvas::text(std::string_view s, float x, float y) {
     }
     pen += 8;
   }
+}
+
+void Canvas::text_outlined(std::string_view s, float x, float y, uint32_t outline) {
+  const uint32_t color = color_;
+  color_ = outline & 0xFFFFFF;
+  text(s, x - 1, y);
+  text(s, x + 1, y);
+  text(s, x, y - 1);
+  text(s, x, y + 1);
+  color_ = color;
+  text(s, x, y);
 }
 
 int trunc_to_int(float v) {

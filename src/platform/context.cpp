@@ -47,9 +47,6 @@ Input& input() {
 CollisionLayers& layers() {
   return g_ctx->layers;
 }
-Chance& chance() {
-  return g_ctx->chance;
-}
 
 void set_chance_override(std::function<int(int, int)> f) {
   g_ctx->chance_override = std::move(f);
@@ -67,9 +64,6 @@ void present() {
   g_ctx->backend->show(g_ctx->canvas);
 }
 
-uint32_t ticks_u() {
-  return g_ctx->backend->ticks();
-}
 int32_t millisecs() {
   return int32_t(g_ctx->backend->ticks());
 }

@@ -79,6 +79,12 @@ struct Painter {
 }  // namespace
 
 void Canvas::image(const Image& img, float x, float y, int frame) {
+  // A picture is the same pixels for as long as it lives: its address
+  // stands for them.
+  if (recording_) {
+    fold(kTagImage, color_, sx_, sy_, &img, x, y, frame);
+    if (dry_) return;
+  }
   ++version_;
   detail::Placement p;
   if (!detail::place(img, frame, x, y, sx_, sy_, {0, 0, w_, h_}, &p)) return;

@@ -1,6 +1,7 @@
 // The one seam between the game and the machine. Game code includes this
 // header and nothing from SDL; the backends behind it are the real window
-// (sdl_backend.cpp) and a scripted one for tests (headless_backend.cpp).
+// (sdl_backend.cpp) and, for tests and benchmarks, a scripted one
+// (tests/support/headless_backend.h).
 #pragma once
 
 #include <cstdint>
@@ -81,13 +82,19 @@ class Canvas {
   // changed since it last looked without comparing pixels.
   uint64_t version() const { return version_; }
 
+  // Between these two calls each primitive folds what it draws with (its
+  // arguments, the colour and scale it reads, the picture and cell) into a
+  // hash, and draws only if `draw`. Pictures never change once loaded, so
+  // two runs of drawing code with equal hashes draw the same pixels. A run
+  // that does not draw leaves the drawing state as it found it.
+  void begin_record(bool draw);
+  uint64_t end_record();
+
   void set_clear_color(int r, int g, int b);
   void cls();
   void set_color(int r, int g, int b);
   uint32_t color() const { return color_; }
   void set_scale(float sx, float sy);
-  float scale_x() const { return sx_; }
-  float scale_y() const { return sy_; }
 
   void rect(float x, float y, float w, float h);
   // One pixel wide, both end pixels included.
@@ -100,9 +107,31 @@ class Canvas {
   // current scale with bilinear filtering; texels under half alpha skipped,
   // the rest drawn opaque and multiplied by the drawing colour.
   void image(const Image& img, float x, float y, int frame);
+  // Text in the drawing colour over a one-pixel outline in `outline`
+  // (0x00RRGGBB), drawn left, right, above and below it first.
+  void text_outlined(std::string_view s, float x, float y, uint32_t outline);
 
  private:
+  // Each primitive's tag keeps, say, a rect from hashing like a line.
+  enum Tag : uint8_t { kTagCls = 1, kTagRect, kTagLine, kTagPoly, kTagText, kTagImage };
+  // FNV-1a over the bytes of each value.
+  void fold_bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) hash_ = (hash_ ^ b[i]) * 0x100000001b3ull;
+  }
+  template <typename... T>
+  void fold(const T&... v) {
+    (fold_bytes(&v, sizeof v), ...);
+  }
+
   int w_, h_;
+  bool recording_ = false;
+  bool dry_ = false;
+  uint64_t hash_ = 0;
+  struct State {
+    uint32_t clear, color;
+    float sx, sy;
+  } saved_{};
   std::vector<uint32_t> px_;
   uint64_t version_ = 0;
   uint32_t clear_ = 0x000000;
@@ -221,40 +250,11 @@ class Backend {
 
 std::unique_ptr<Backend> make_sdl_backend();
 
-// Test backend: no window; the clock is virtual and moves only through
-// sleep() and advance(); the last shown frame can be read back.
-class HeadlessBackend : public Backend {
- public:
-  bool open_window(std::string* error) override;
-  void pump(Input& in) override;
-  void show(const Canvas& frame) override;
-  uint32_t ticks() override { return now_; }
-  void sleep(uint32_t ms) override { now_ += ms; }
-
-  void set_ticks(uint32_t t) { now_ = t; }
-  void advance(uint32_t ms) { now_ += ms; }
-  // Script for the next pump(): events queued here reach Input then.
-  void move_mouse(int x, int y);
-  void press(int button);  // down and up before the next frame
-  void button(int button, bool down);
-  void turn_wheel(int notches);
-  void key(int code);  // down and up
-  void request_close();
-  void fail_open(bool fail) { fail_open_ = fail; }
-  // Benchmarks and soaks skip the copy of every shown frame.
-  void keep_frames(bool keep) { keep_frames_ = keep; }
-
-  const Canvas& shown() const { return shown_; }
-  int frames_shown() const { return frames_shown_; }
-
- private:
-  std::vector<std::function<void(Input&)>> queue_;
-  uint32_t now_ = 0;
-  Canvas shown_;
-  int frames_shown_ = 0;
-  bool fail_open_ = false;
-  bool keep_frames_ = true;
-};
+// The clock every real backend keeps: milliseconds of the system's
+// monotonic clock (its uptime), in 32 bits that may wrap.
+uint32_t monotonic_ticks();
+// Sleeps until monotonic_ticks() reaches its present value plus `ms`.
+void sleep_ticks(uint32_t ms);
 
 // Frame pacing on the 16/17/17 ms schedule; a late frame restarts it from
 // the present moment. Differences are taken unsigned so the 32-bit tick
@@ -282,7 +282,6 @@ Backend& backend();
 Canvas& canvas();
 Input& input();
 CollisionLayers& layers();
-Chance& chance();
 
 // Scriptable chance: when set, rand() asks it instead of the generator.
 void set_chance_override(std::function<int(int lo, int hi)> f);
@@ -291,7 +290,6 @@ bool open_window(std::string* error);
 void pump();
 // Paces to the next slot, then shows the canvas.
 void present();
-uint32_t ticks_u();
 // The clock as the game keeps it: a signed 32-bit view of the tick count.
 int32_t millisecs();
 void delay(uint32_t ms);

@@ -6,10 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "platform/platform.h"
 
@@ -240,24 +238,8 @@ class SdlBackend : public Backend {
     SDL_UpdateWindowSurfaceRects(window_, &band, 1);
   }
 
-  // Milliseconds of the system's monotonic clock (its uptime), kept in 32
-  // bits. Not SDL_GetTicks: that starts at 0 with the program, and the
-  // game seeds its chance from this clock at start-up, so every run would
-  // draw the same needs and the same bells.
-  uint32_t ticks() override { return uint32_t(uint64_t(now_ns()) / kMs); }
-
-  // Wakes exactly as the tick count reaches its start plus `ms`: the
-  // pacer's slots are whole ticks, and an oversleep would shift every later
-  // frame. The ticks are this clock's own milliseconds, so the target is
-  // an absolute time to sleep until.
-  void sleep(uint32_t ms) override {
-    timespec target;
-    const int64_t until = (now_ns() / kMs + int64_t(ms)) * kMs;
-    target.tv_sec = time_t(until / 1000000000);
-    target.tv_nsec = long(until % 1000000000);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &target, nullptr) == EINTR) {
-    }
-  }
+  uint32_t ticks() override { return monotonic_ticks(); }
+  void sleep(uint32_t ms) override { sleep_ticks(ms); }
 
   void error_box(const std::string& message) override {
     if (!video_ || SDL_GetNumVideoDisplays() < 1) return;
@@ -271,14 +253,6 @@ class SdlBackend : public Backend {
   bool captured_ = false;
   int held_ = 0;                    // bit b set while button b is down
   SDL_Surface* surface_ = nullptr;  // the one the last frame went to
-
-  static constexpr int64_t kMs = 1000000;
-
-  static int64_t now_ns() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
-  }
 };
 
 }  // namespace

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kRowHungry = 3;
 constexpr int kPizzaPrice = 150;
 
 struct MenuEntry {
@@ -57,7 +56,7 @@ int click_workstation() {
 int get_work_done() {
   if (starvation == 100) {
     TMessage::add_message("Too hungry to do anything");
-    set_panel_text(kRowHungry);
+    set_panel_text(kPanelHungry);
     return 0;
   }
   work_hours(3);
@@ -239,19 +238,22 @@ int click_table() {
 }
 
 void bind_actions() {
-  item_workstation->action = click_workstation;
-  item_narrator->clicklabel = "Your self esteem has decreased from the click";
-  item_narrator->action = click_narrator;
-  item_chair->action = click_chair;
-  item_bed->action = click_bed;
-  item_hall_me->action = click_narrator;
-  item_doorphone->action = click_doorphone;
-  item_mom->action = click_mom;
-  item_kettle->action = click_kettle;
-  item_fridge->action = click_fridge;
-  item_cactus->action = click_cactus;
-  item_sofa->action = click_sofa;
-  item_sofa->clicklabel = "Nobody there";
-  item_tv->action = click_tv;
-  item_table->action = click_table;
+  struct Binding {
+    TItem** item;
+    TAction action;
+    const char* clicklabel;
+  };
+  static const Binding kBindings[] = {
+#define PICTURE(...)
+#define ITEM(global, file, w, h, x, y, room, label, action, clicklabel, ...) \
+  {&global, action, clicklabel},
+#include "state/items.def"
+#undef PICTURE
+#undef ITEM
+  };
+  for (const Binding& b : kBindings) {
+    (*b.item)->action = b.action;
+    (*b.item)->clicklabel = b.clicklabel;
+  }
+  sleeping_action = sleep_step;
 }

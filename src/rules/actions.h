@@ -19,5 +19,6 @@ int click_sofa();
 int click_tv();
 int click_table();
 
-// Binds every item's action and sets the two start-up click labels.
+// Binds every item's action and first click label from the item table, and
+// what a click does while he sleeps.
 void bind_actions();

@@ -3,28 +3,13 @@
 #include <cstdint>
 #include <string>
 
-#include "rules/needs.h"
 #include "rules/saturate.h"
+#include "state/panel_text.h"
 #include "ui/alert.h"
-
-int game_won = 0;
-int deadline_reached = 0;
-
-namespace {
-
-constexpr int kRowDeadline = 6;
-constexpr int kDeadlineHours = 48;
-
-}  // namespace
-
-void reset_ending() {
-  game_won = 0;
-  deadline_reached = 0;
-}
 
 void check_deadline() {
   if (hours_left > 0 || progress >= 100) return;
-  set_panel_text(kRowDeadline);
+  set_panel_text(kPanelDeadline);
   deadline_reached = 1;
   TAlert::show("Game over");
 }

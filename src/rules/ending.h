@@ -2,11 +2,8 @@
 #pragma once
 
 #include "rules/hiscore.h"
+#include "state/game_state.h"
 
-extern int game_won;
-extern int deadline_reached;
-
-void reset_ending();
 // The deadline check of a passed hour (after hours_left fell).
 void check_deadline();
 // The won run's final score, the high-score file and the score alert.

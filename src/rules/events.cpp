@@ -3,18 +3,11 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "rules/needs.h"
 #include "rules/saturate.h"
+#include "state/game_state.h"
 #include "ui/alert.h"
 #include "ui/message_feed.h"
 #include "world/furnishing.h"
-
-int doorbell_ringing = 0;
-int bell_hour = 0;
-int visitor = 0;
-int visit_hours_left = 0;
-int updates_count = 0;
-int deadline_warned = 0;
 
 namespace {
 
@@ -48,15 +41,6 @@ void let_in(int who) {
 }
 
 }  // namespace
-
-void reset_events() {
-  doorbell_ringing = 0;
-  bell_hour = 0;
-  visitor = 0;
-  visit_hours_left = 0;
-  updates_count = 0;
-  deadline_warned = 0;
-}
 
 bool door_bell_hour() {
   if (plat::rand(0, 15) != 0) return false;

@@ -1,16 +1,9 @@
 // The door bell and its visitors, forced updates, the deadline warning.
 #pragma once
 
-extern int doorbell_ringing;
-extern int bell_hour;
-extern int visitor;
-extern int visit_hours_left;
-extern int updates_count;
-extern int deadline_warned;
+#include "state/game_state.h"
 
 enum Visitor { kVisitorMom = 0, kVisitorPrank = 1, kVisitorMoney = 2, kVisitorPizza = 3 };
-
-void reset_events();
 
 // The checks of one hour, in the order the clock makes them. Each returns
 // true when it cut the hour short.

@@ -10,36 +10,9 @@
 #include "ui/message_feed.h"
 #include "world/furnishing.h"
 
-int hours_left = 48;
-int progress = 0;
-int self_esteem = 0;
-int fatigue = 0;
-int caffeine = 0;
-int starvation = 0;
-int economy = 0;
-int score = 0;
-int hiscore = 0;
-int asleep = 0;
-int hours_slept = 0;
-int standing = 1;
-std::vector<std::string> panel_lines;
-
-const std::array<std::vector<std::string>, kPanelRows> panel_texts = {{
-    {"MY APARTMENT", "This is my home. I'm the", "blue haired guy. I must make ",
-     "a game in 48 hours.", "Failure is not an option.", "", "(Use the mouse)"},
-    {"I FELL ASLEEP...", "Try clicking to awake me.", "As much as is needed..."},
-    {"FATIGUE", "WOW I'm tired.", "Can't focus anymore"},
-    {"HUNGRY", "Could go for somethind edible", "My stomach is distracting"},
-    {"SAD", "I are teh sad", "Lost my motivation"},
-    {"WE BEAT THE GAME :3", "Yay.", "Have some score and stuff."},
-    {"DEADLINE REACHED", "Game over"},
-}};
-
 namespace {
 
-constexpr int kStartHours = 48;
 constexpr int kFallAsleepAbove = 90;
-constexpr int kRowStart = 0, kRowAsleep = 1, kRowTired = 2, kRowHungry = 3, kRowWon = 5;
 
 // The hour steps after the interruptions: clock, visit, cactus, wear.
 void spend_hour() {
@@ -65,24 +38,6 @@ int sleep_hours() {
 }
 
 }  // namespace
-
-void reset_rules() {
-  hours_left = kStartHours;
-  progress = 0;
-  self_esteem = 0;
-  fatigue = 0;
-  caffeine = 0;
-  starvation = 0;
-  economy = 0;
-  score = 0;
-  hiscore = 0;
-  asleep = 0;
-  hours_slept = 0;
-  standing = 1;
-  panel_lines = panel_texts[kRowStart];
-  reset_events();
-  reset_ending();
-}
 
 void draw_starting_needs() {
   self_esteem = 60 + 5 * plat::rand(0, 8);
@@ -121,11 +76,11 @@ void work_hours(int n) {
     progress = add_sat(progress, t / 100);
     score = add_sat(score, int64_t(progress) * self_esteem);
   }
-  if (fatigue >= 80) set_panel_text(kRowTired);
-  if (starvation >= 80) set_panel_text(kRowHungry);
+  if (fatigue >= 80) set_panel_text(kPanelTired);
+  if (starvation >= 80) set_panel_text(kPanelHungry);
   if (progress >= 100 && hours_left >= 0) {
     progress = 100;
-    set_panel_text(kRowWon);
+    set_panel_text(kPanelWon);
     finish_game();
   }
 }
@@ -133,7 +88,7 @@ void work_hours(int n) {
 void fall_asleep() {
   // Raised before asleep is set, so this alert does not wake him.
   if (!item_bed->active) TAlert::show("Yeah. Fell asleep doing that.");
-  set_panel_text(kRowAsleep);
+  set_panel_text(kPanelAsleep);
   hours_slept = 0;
   asleep = 1;
 }
@@ -145,7 +100,7 @@ int sleep_step() {
   hours_slept = add_sat(hours_slept, slept);  // pinned; never reached in play
   if (fatigue <= 20) {
     TMessage::add_message("I have slept For " + std::to_string(hours_slept) + " hours. WOah");
-    set_panel_text(kRowStart);
+    set_panel_text(kPanelStart);
     hours_slept = 0;
     asleep = 0;
   } else {
@@ -155,12 +110,4 @@ int sleep_step() {
     if (fatigue < 0) fatigue = 0;
   }
   return 0;
-}
-
-void set_panel_text(int row) {
-  if (row < 0 || row >= kPanelRows) return;
-  // A lost run keeps "DEADLINE REACHED": the hours after it may still wake
-  // him, put him back to sleep or end a work order. Only a win replaces it.
-  if (deadline_reached && !game_won && row != kRowWon) return;
-  panel_lines = panel_texts[row];
 }

@@ -1,32 +1,20 @@
 #include "shell/game.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "rules/actions.h"
-#include "rules/ending.h"
+#include "rules/hiscore.h"
 #include "rules/needs.h"
 #include "shell/panel.h"
 #include "shell/view.h"
+#include "state/panel_text.h"
 #include "ui/alert.h"
 #include "ui/message_feed.h"
 #include "ui/popup_menu.h"
 #include "world/furnishing.h"
 #include "world/plan.h"
 
-std::string hover_text;
-int clicked = 0;
-int end_screen = 0;
-
 namespace {
-
-void reset_shell() {
-  hover_text.clear();
-  clicked = 0;
-  end_screen = 0;
-  current_room = nullptr;
-  room_changed = 0;
-}
 
 void update_world() {
   room_changed = 0;
@@ -54,55 +42,30 @@ void draw_outlines() {
   }
 }
 
-// Everything the drawing reads, as bytes. A frame whose scene matches the
-// one already on the canvas would draw the same pixels, so it is not drawn
-// again: a still window then costs little more than its pacing.
-class SceneKey {
- public:
-  void build() {
-    bytes_.clear();
-    add(view_x, view_y, zoom, mouse_x, mouse_y);
-    text(hover_text);
-    for (TRoom* r : rooms) add(r, r ? r->red : 0, r ? r->green : 0, r ? r->blue : 0);
-    add(current_room);
-    for (TItem* it : items) {
-      if (it) add(it, it->gfx, it->x, it->y, it->active, it->enabled, it->room);
-    }
-    add(score, hiscore, economy, caffeine, fatigue, starvation, self_esteem, progress, hours_left);
-    for (const std::string& line : panel_lines) text(line);
-    add(portrait_frame(plat::millisecs()), message_count);
-    for (int i = 0; i < message_count; ++i) text(messages[size_t(i)].message);
-    add(alert_shown);
-    text(alert_text);
-    add(active_menu.get());
-    if (active_menu) {
-      add(active_menu->hovered);
-      text(active_menu->title);
-      for (const auto& entry : active_menu->list) text(entry ? entry->label : "");
-    }
-    add(end_screen, plat::canvas().version());
-  }
-  bool operator==(const SceneKey& o) const { return bytes_ == o.bytes_; }
-
- private:
-  template <typename... T>
-  void add(const T&... v) {
-    (raw(&v, sizeof v), ...);
-  }
-  void text(const std::string& s) {
-    size_t n = s.size();
-    raw(&n, sizeof n);
-    raw(s.data(), n);
-  }
-  void raw(const void* p, size_t n) {
-    const char* c = static_cast<const char*>(p);
-    bytes_.append(c, n);
-  }
-  std::string bytes_;
+// What the canvas shows: the hash of the drawing that made it, and the
+// canvas version right after it (anyone drawing there since moves it on).
+struct Shown {
+  bool valid = false;
+  uint64_t hash = 0;
+  uint64_t version = 0;
 };
+Shown g_shown;
 
-SceneKey g_drawn, g_next;
-bool g_have_drawn = false;
+// Runs the frame's drawing once without pixels; only when what it would
+// draw differs from what the canvas shows is it drawn for real. The key is
+// the drawing's own arguments, so a new drawn value cannot be left out.
+void draw_if_changed() {
+  plat::Canvas& c = plat::canvas();
+  c.begin_record(false);
+  draw_frame();
+  const uint64_t wanted = c.end_record();
+  if (g_shown.valid && wanted == g_shown.hash && c.version() == g_shown.version) return;
+  c.begin_record(true);
+  draw_frame();
+  g_shown.hash = c.end_record();
+  g_shown.version = c.version();
+  g_shown.valid = true;
+}
 
 }  // namespace
 
@@ -127,25 +90,16 @@ void draw_frame() {
 }
 
 bool start_up(std::string* error) {
-  g_have_drawn = false;
-  reset_shell();
-  reset_messages();
-  reset_alert();
-  reset_menu();
-  reset_view();
-  reset_rules();
-  reset_ending();
+  g_shown = {};
+  reset_game_state();
   plat::seed(plat::millisecs());
   if (!plat::open_window(error)) return false;
   plat::set_mask_color(255, 0, 255);
-  view_x = 195;
-  view_y = 165;
-  if (!load_cursor(error)) return false;
   draw_starting_needs();
   hiscore = read_hiscore();
   build_plan();
   if (!build_furnishing(error)) return false;
-  set_panel_text(0);
+  set_panel_text(kPanelStart);
   bind_actions();
   note_wheel();
   room_study->pick();
@@ -171,13 +125,7 @@ bool frame() {
     update_world();
   }
   TMessage::handle_messages();
-  g_next.build();
-  if (!g_have_drawn || !(g_next == g_drawn)) {
-    draw_frame();
-    g_next.build();  // the drawing itself moved the canvas on
-    std::swap(g_drawn, g_next);
-    g_have_drawn = true;
-  }
+  draw_if_changed();
   plat::present();
   plat::delay(1);
   return true;

@@ -5,10 +5,7 @@
 #include <string>
 
 #include "platform/platform.h"
-
-extern std::string hover_text;
-extern int clicked;
-extern int end_screen;
+#include "state/game_state.h"
 
 // Rebuilds every piece of game state from scratch on the platform context
 // that plat::init() made. False, with *error naming the problem, when the

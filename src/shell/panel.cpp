@@ -3,10 +3,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "rules/needs.h"
-#include "shell/game.h"
-#include "shell/view.h"
-#include "world/furnishing.h"
+#include "state/game_state.h"
 
 int portrait_frame(int millis) {
   // Taken on the unsigned tick count so a negative signed clock still
@@ -44,13 +41,8 @@ void draw_panel() {
 
 void draw_hover_text() {
   plat::Canvas& c = plat::canvas();
-  c.set_color(0, 0, 0);
-  c.text(hover_text, mouse_x - 1, mouse_y - 20);
-  c.text(hover_text, mouse_x + 1, mouse_y - 20);
-  c.text(hover_text, mouse_x, mouse_y - 21);
-  c.text(hover_text, mouse_x, mouse_y - 19);
   c.set_color(255, 255, 255);
-  c.text(hover_text, mouse_x, mouse_y - 20);
+  c.text_outlined(hover_text, mouse_x, mouse_y - 20, 0x000000);
 }
 
 void draw_end_screen() {

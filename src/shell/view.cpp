@@ -4,23 +4,6 @@
 
 #include "platform/platform.h"
 
-float view_x = 195, view_y = 165;
-float zoom = 1.4f;
-float mouse_x = 0, mouse_y = 0;
-float drag_mouse_x = 0, drag_mouse_y = 0;
-float drag_view_x = 0, drag_view_y = 0;
-float last_wheel = 0;
-
-void reset_view() {
-  view_x = 195;
-  view_y = 165;
-  zoom = 1.4f;
-  mouse_x = mouse_y = 0;
-  drag_mouse_x = drag_mouse_y = 0;
-  drag_view_x = drag_view_y = 0;
-  last_wheel = 0;
-}
-
 void zoom_by(float factor) {
   // A step that would end at infinity, zero, a subnormal or the same value
   // could never be undone by steps the other way: the view would be lost.

@@ -1,16 +1,9 @@
 #include "ui/alert.h"
 
 #include "platform/platform.h"
-#include "rules/needs.h"
+#include "state/game_state.h"
+#include "state/panel_text.h"
 #include "ui/message_feed.h"
-
-std::string alert_text;
-int alert_shown = 0;
-
-void reset_alert() {
-  alert_text.clear();
-  alert_shown = 0;
-}
 
 int TAlert::show(const std::string& text) {
   alert_text = text;
@@ -19,7 +12,7 @@ int TAlert::show(const std::string& text) {
     TMessage::add_message("Woke up after " + std::to_string(hours_slept) + " hours of sleep");
     hours_slept = 0;
     asleep = 0;
-    set_panel_text(0);
+    set_panel_text(kPanelStart);
   }
   return 0;
 }

@@ -8,8 +8,3 @@ struct TAlert {
   static int hide();
   static int draw();
 };
-
-extern std::string alert_text;
-extern int alert_shown;
-
-void reset_alert();

@@ -2,16 +2,8 @@
 
 #include "platform/platform.h"
 
-std::array<TMessage, kMessageSlots> messages;
-int message_count = 0;
-
-void reset_messages() {
-  messages = {};
-  message_count = 0;
-}
-
 int TMessage::add_message(const std::string& text) {
-  TMessage line{text, plat::millisecs()};
+  FeedLine line{text, plat::millisecs()};
   // Shift the shown lines one slot down; when 19 are shown the oldest lands
   // in the spare twentieth slot and is no longer shown.
   int last = message_count == kMessagesShown ? kMessagesShown - 1 : message_count - 1;
@@ -34,17 +26,10 @@ int TMessage::handle_messages() {
 
 int TMessage::draw_messages() {
   plat::Canvas& c = plat::canvas();
-  for (int i = 0; i < message_count; ++i) {
-    float y = float(20 + 20 * i);
-    c.set_color(0, 0, 0);
-    c.text(messages[i].message, 11, y);
-    c.text(messages[i].message, 9, y);
-    c.text(messages[i].message, 10, y - 1);
-    c.text(messages[i].message, 10, y + 1);
-  }
+  // Lines are 20 pixels apart: no outline reaches the next line's text.
   for (int i = 0; i < message_count; ++i) {
     c.set_color(0, 255, 0);
-    c.text(messages[i].message, 10, float(20 + 20 * i));
+    c.text_outlined(messages[i].message, 10, float(20 + 20 * i), 0x000000);
   }
   return 0;
 }

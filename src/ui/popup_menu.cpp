@@ -1,13 +1,7 @@
 #include "ui/popup_menu.h"
 
 #include "platform/platform.h"
-#include "shell/game.h"
-
-std::shared_ptr<TPopMenu> active_menu;
-
-void reset_menu() {
-  active_menu.reset();
-}
+#include "state/game_state.h"
 
 namespace {
 constexpr int kRowTop = 80;
@@ -59,13 +53,10 @@ int TPopMenu::draw() {
     c.set_color(255, 0, 0);
     c.rect(kRowLeft, top - 3, 240, 58);
     c.set_color(255, 255, 255);
-    c.text(text, 55, top);
-    if (i == hovered) {
-      c.text(text, 54, top);
-      c.text(text, 56, top);
-      c.text(text, 55, top + 1);
-      c.text(text, 55, top - 1);
-    }
+    if (i == hovered)
+      c.text_outlined(text, 55, top, 0xFFFFFF);  // bold: outlined in its own colour
+    else
+      c.text(text, 55, top);
     ++i;
   }
   return 0;

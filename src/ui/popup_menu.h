@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "state/game_state.h"
+
 using TCommand = int (*)();
 
 struct TMenuItem {
@@ -24,7 +26,3 @@ struct TPopMenu : std::enable_shared_from_this<TPopMenu> {
   virtual int update();
   virtual int draw();
 };
-
-extern std::shared_ptr<TPopMenu> active_menu;
-
-void reset_menu();

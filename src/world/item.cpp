@@ -1,18 +1,15 @@
 #include "world/item.h"
 
-#include "rules/needs.h"
-#include "shell/game.h"
-#include "shell/view.h"
 #include "ui/message_feed.h"
 
-const plat::Image* cursor_image = nullptr;
+TAction sleeping_action = nullptr;
 
 namespace {
 constexpr int kProbeLayer = 1;
 }
 
 int default_action() {
-  TMessage::add_message("This doesn't have a click event handler");
+  TMessage::add_message(kNoHandlerText);
   return 0;
 }
 
@@ -24,7 +21,7 @@ std::unique_ptr<TItem> TItem::Create(float x, float y, const plat::Image* gfx,
   item->gfx = gfx;
   item->label = label;
   item->room = room;
-  item->clicklabel = "This doesn't have a click event handler";
+  item->clicklabel = kNoHandlerText;
   item->clicktime = plat::millisecs();
   item->active = 0;
   item->enabled = 1;
@@ -33,35 +30,34 @@ std::unique_ptr<TItem> TItem::Create(float x, float y, const plat::Image* gfx,
 }
 
 int TItem::update(int view_x, int view_y, float zoom) {
-  plat::Canvas& c = plat::canvas();
   plat::CollisionLayers& layers = plat::layers();
   layers.clear();
-  c.set_scale(1, 1);
   if (cursor_image) {
     layers.write(kProbeLayer, *cursor_image, 0, float(plat::trunc_to_int(mouse_x)),
                  float(plat::trunc_to_int(mouse_y)), 1, 1);
   }
-  float s = 0.5f * zoom;
-  c.set_scale(s, s);
   bool hit = false;
   if (gfx) {
-    float px = float(plat::trunc_to_int((float(view_x) + x) * zoom));
-    float py = float(plat::trunc_to_int((float(view_y) + y) * zoom));
-    hit = layers.test(kProbeLayer, *gfx, 0, px, py, s, s);
+    const Place p = hit_place(view_x, view_y, zoom);
+    hit = layers.test(kProbeLayer, *gfx, 0, p.x, p.y, p.scale, p.scale);
   }
   if (hit) {
     hover_text = label;
     if (clicked) {
       if (asleep) {
-        sleep_step();
+        if (sleeping_action) sleeping_action();
       } else {
         if (action) action();
         clicktime = plat::millisecs();
       }
     }
   }
-  c.set_scale(1, 1);
   return 0;
+}
+
+TItem::Place TItem::hit_place(int view_x, int view_y, float zoom) const {
+  return {float(plat::trunc_to_int((float(view_x) + x) * zoom)),
+          float(plat::trunc_to_int((float(view_y) + y) * zoom)), 0.5f * zoom};
 }
 
 int TItem::draw(int view_x, int view_y, float zoom) {

@@ -5,9 +5,12 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "state/game_state.h"
 
-struct TRoom;
 using TAction = int (*)();
+
+// What an item without an action of its own reports.
+constexpr const char* kNoHandlerText = "This doesn't have a click event handler";
 
 struct TItem {
   float x = 0;
@@ -26,9 +29,17 @@ struct TItem {
   virtual ~TItem() = default;
   virtual int update(int view_x, int view_y, float zoom);
   virtual int draw(int view_x, int view_y, float zoom);
+
+  // Where the pointer test places the picture: its top-left corner in
+  // whole window pixels and its scale, for a view offset and zoom.
+  struct Place {
+    float x, y, scale;
+  };
+  Place hit_place(int view_x, int view_y, float zoom) const;
 };
 
 int default_action();
 
-// The pointer's hit shape; never drawn.
-extern const plat::Image* cursor_image;
+// What a click on any item does while he sleeps, in place of its action
+// (bound by the rules; null does nothing).
+extern TAction sleeping_action;

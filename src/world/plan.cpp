@@ -2,14 +2,6 @@
 
 #include <string>
 
-TRoom* room_study = nullptr;
-TRoom* room_living = nullptr;
-TRoom* room_hall = nullptr;
-TRoom* room_kitchen = nullptr;
-TRoom* room_bathroom = nullptr;
-std::array<TRoom*, 5> rooms{};
-std::vector<std::vector<float>> wall_outlines;
-
 namespace {
 
 struct RoomPlan {

@@ -5,15 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "state/game_state.h"
 #include "world/room.h"
-
-extern TRoom* room_study;
-extern TRoom* room_living;
-extern TRoom* room_hall;
-extern TRoom* room_kitchen;
-extern TRoom* room_bathroom;
-extern std::array<TRoom*, 5> rooms;
-extern std::vector<std::vector<float>> wall_outlines;
 
 // Makes the rooms and outlines anew (old ones are freed).
 void build_plan();

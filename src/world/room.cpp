@@ -1,13 +1,8 @@
 #include "world/room.h"
 
 #include "platform/platform.h"
-#include "rules/needs.h"
-#include "shell/game.h"
+#include "state/game_state.h"
 #include "ui/message_feed.h"
-#include "world/plan.h"
-
-TRoom* current_room = nullptr;
-int room_changed = 0;
 
 namespace {
 

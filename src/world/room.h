@@ -21,6 +21,3 @@ struct TRoom {
 
 // Even-odd rule, ray toward growing x; 1 inside, else 0.
 int point_in_polygon(const std::vector<float>& xy, int px, int py);
-
-extern TRoom* current_room;
-extern int room_changed;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -122,6 +123,86 @@ TEST(Canvas, TextSetsInkOnlyAndSkipsUnknownCodes) {
          1, 1);
   EXPECT_EQ(inked(a), inked(b));
   EXPECT_GT(count_inked(a), 10);
+}
+
+TEST(Canvas, TextOutlinedIsTheTextOverItsFourNeighbours) {
+  plat::Canvas by_hand(64, 32), outlined(64, 32);
+  by_hand.set_color(0, 0, 255);
+  for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+    by_hand.text("Hi!", 10.f + dx, 8.f + dy);
+  by_hand.set_color(0, 255, 0);
+  by_hand.text("Hi!", 10, 8);
+  outlined.set_color(0, 255, 0);
+  outlined.text_outlined("Hi!", 10, 8, 0x0000FF);
+  EXPECT_EQ(inked(outlined, 0x0000FF), inked(by_hand, 0x0000FF));
+  EXPECT_EQ(inked(outlined, 0x00FF00), inked(by_hand, 0x00FF00));
+  EXPECT_EQ(outlined.color(), 0x00FF00u);
+}
+
+// What a frame's drawing would draw, folded into a hash: the same drawing
+// gives the same hash, any change to what it draws gives another, and a
+// dry run leaves the canvas as it was.
+TEST(Canvas, RecordingHashesWhatTheDrawingWouldDraw) {
+  plat::Image img;
+  img.cell_w = img.cell_h = 2;
+  img.cells = 2;
+  img.px.assign(8, 0xFFFFFFFF);
+  plat::Image other = img;
+  struct Scene {
+    int red = 9;
+    float x = 3, scale = 1;
+    std::string text = "ab";
+    const plat::Image* picture = nullptr;
+    int cell = 0;
+    int clear = 0;
+  };
+  auto draw = [](plat::Canvas& c, const Scene& s) {
+    c.set_clear_color(s.clear, 0, 0);
+    c.cls();
+    c.set_color(s.red, 20, 30);
+    c.rect(s.x, 1, 4, 4);
+    c.line(0, 0, s.x, 9);
+    const float tri[] = {0, 0, s.x, 0, 0, 5};
+    c.poly(tri, 6);
+    c.text(s.text, s.x, 2);
+    c.set_scale(s.scale, s.scale);
+    c.image(*s.picture, s.x, 4, s.cell);
+    c.set_scale(1, 1);
+  };
+  auto record = [&](const Scene& s) {
+    plat::Canvas c(32, 24);
+    c.begin_record(false);
+    draw(c, s);
+    return c.end_record();
+  };
+  Scene base;
+  base.picture = &img;
+  const uint64_t h = record(base);
+  EXPECT_EQ(record(base), h);
+  std::vector<Scene> changed(7, base);
+  changed[0].red = 10;
+  changed[1].x = 3.5f;
+  changed[2].scale = 2;
+  changed[3].text = "ac";
+  changed[4].picture = &other;
+  changed[5].cell = 1;
+  changed[6].clear = 1;
+  for (size_t i = 0; i < changed.size(); ++i) EXPECT_NE(record(changed[i]), h) << "change " << i;
+
+  plat::Canvas c(32, 24);
+  c.set_color(1, 2, 3);
+  const uint64_t version = c.version();
+  c.begin_record(false);
+  draw(c, base);
+  EXPECT_EQ(c.end_record(), h);
+  EXPECT_EQ(c.version(), version);
+  EXPECT_EQ(count_inked(c, 0), 32 * 24);
+  EXPECT_EQ(c.color(), 0x010203u);  // a dry run leaves the drawing state too
+  c.begin_record(true);
+  draw(c, base);
+  EXPECT_EQ(c.end_record(), h);
+  EXPECT_NE(c.version(), version);
+  EXPECT_EQ(c.pixel(4, 2), 0x09141Eu);
 }
 
 TEST(Font, CoversPrintableCodesWithDistinctGlyphs) {

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "rules_fixture.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -16,15 +17,10 @@ class Ending : public RulesTest {
  protected:
   void SetUp() override {
     RulesTest::SetUp();
-    home_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "crunchtime-rules-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
+    scratch_.enter("rules");
   }
   void TearDown() override {
-    fs::current_path(home_);
-    fs::remove_all(dir_);
+    scratch_.leave();
     RulesTest::TearDown();
   }
 
@@ -46,7 +42,7 @@ class Ending : public RulesTest {
     work_hours(3);
   }
 
-  fs::path home_, dir_;
+  ScratchDir scratch_;
 };
 
 TEST_F(Ending, FinalScore) {

@@ -65,7 +65,7 @@ TEST_F(Events, DoorphoneNeedsHimOnHisFeet) {
   click_doorphone();
   EXPECT_EQ(feed(), std::vector<std::string>{"Nobody outside"});
   click_chair();
-  reset_messages();
+  message_count = 0;  // the feed empties
   click_doorphone();
   EXPECT_EQ(message_count, 0);
 }

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "rules/hiscore.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -69,21 +70,17 @@ int in_child(const std::function<int()>& f, bool unprivileged, bool no_fsize) {
 class HighscoreFaults : public ::testing::Test {
  protected:
   void SetUp() override {
-    home_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "crunchtime-hiscore-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    base_ = pattern;
+    scratch_.enter("hiscore");
+    base_ = scratch_.path();
     dir_ = base_ / "game";
     fs::create_directory(dir_);
     chmod(base_.c_str(), 0755);
     chmod(dir_.c_str(), 0777);  // the unprivileged cases write here too
     fs::current_path(dir_);
   }
-  void TearDown() override {
-    fs::current_path(home_);
-    fs::remove_all(base_);
-  }
-  fs::path home_, base_, dir_;
+  void TearDown() override { scratch_.leave(); }
+  ScratchDir scratch_;
+  fs::path base_, dir_;
 };
 
 const std::string kFile = kHighscoreFile;

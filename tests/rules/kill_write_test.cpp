@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "rules/hiscore.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -52,18 +53,9 @@ fs::path scratch_parent() {
 
 class KillWrite : public ::testing::Test {
  protected:
-  void SetUp() override {
-    home_ = fs::current_path();
-    std::string pattern = (scratch_parent() / "crunchtime-kill-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(home_);
-    fs::remove_all(dir_);
-  }
-  fs::path home_, dir_;
+  void SetUp() override { scratch_.enter("kill", scratch_parent()); }
+  void TearDown() override { scratch_.leave(); }
+  ScratchDir scratch_;
 };
 
 TEST_F(KillWrite, FileAlwaysHoldsOneWholeLine) {
@@ -115,7 +107,7 @@ TEST_F(KillWrite, FileAlwaysHoldsOneWholeLine) {
   }
   EXPECT_GE(changed, kKills / kWaitForWriteEvery);
   // Nothing but the file and perhaps a temporary one cut short.
-  for (const auto& entry : fs::directory_iterator(dir_)) {
+  for (const auto& entry : fs::directory_iterator(scratch_.path())) {
     std::string name = entry.path().filename().string();
     EXPECT_TRUE(name == kHighscoreFile || name == std::string(kHighscoreFile) + ".tmp") << name;
   }

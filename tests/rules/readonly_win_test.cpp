@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "rules_fixture.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -16,23 +17,17 @@ class ReadOnlyFolder : public RulesTest {
  protected:
   void SetUp() override {
     RulesTest::SetUp();
-    home_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "crunchtime-readonly-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    scratch_.enter("readonly");
     // Mode 555 stops everyone but root; root is stopped by a folder under
     // the file's name, which reads as no best score and is never replaced.
-    fs::create_directory(dir_ / kHighscoreFile);
-    ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);
-    fs::current_path(dir_);
+    fs::create_directory(kHighscoreFile);
+    ASSERT_EQ(chmod(scratch_.path().c_str(), 0555), 0);
   }
   void TearDown() override {
-    fs::current_path(home_);
-    chmod(dir_.c_str(), 0755);
-    fs::remove_all(dir_);
+    scratch_.leave();
     RulesTest::TearDown();
   }
-  fs::path home_, dir_;
+  ScratchDir scratch_;
 };
 
 TEST_F(ReadOnlyFolder, WonRunKeepsItsScoreInMemory) {
@@ -70,7 +65,7 @@ TEST_F(ReadOnlyFolder, WonRunKeepsItsScoreInMemory) {
   EXPECT_EQ(last_message(), "Worked for 3 hours.");  // and no word about the file
   EXPECT_TRUE(fs::is_directory(kHighscoreFile));
   EXPECT_TRUE(fs::is_empty(kHighscoreFile));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(scratch_.path()), fs::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "headless_backend.h"
 #include "platform/platform.h"
 #include "rules/actions.h"
 #include "rules/ending.h"
@@ -50,13 +51,11 @@ class RulesTest : public ::testing::Test {
 
   // A new run; table tests call it for each case.
   static void fresh_game() {
+    reset_game_state();
     build_plan();
     make_items({});
-    reset_messages();
-    reset_alert();
-    reset_menu();
-    reset_rules();
     bind_actions();
+    set_panel_text(kPanelStart);
     // Known needs instead of random ones: far from every threshold.
     self_esteem = 80;
     fatigue = 0;

@@ -185,7 +185,7 @@ TEST_F(Frame, EndlessZoomEitherWayCanBeUndone) {
   const Case cases[] = {{plat::kKeyPageDown, plat::kKeyPageUp},
                         {plat::kKeyPageUp, plat::kKeyPageDown}};
   for (const Case& k : cases) {
-    reset_view();
+    zoom = 1.4f;     // where each run starts
     move(630, 470);  // over the panel, so no room is hovered
     for (int i = 0; i < 1000; ++i) {
       hb_->key(k.away);

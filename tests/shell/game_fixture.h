@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 
+#include "headless_backend.h"
 #include "platform/platform.h"
 #include "shell/game.h"
 

@@ -13,6 +13,7 @@
 #include "rules/ending.h"
 #include "rules/events.h"
 #include "rules/needs.h"
+#include "scratch_dir.h"
 #include "shell/view.h"
 #include "ui/alert.h"
 #include "ui/message_feed.h"
@@ -35,17 +36,12 @@ class Run : public GameTest {
  protected:
   void SetUp() override {
     // Each run plays in its own working folder with a copy of gfx/.
-    home_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("crunchtime-run-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::copy(home_ / "gfx", dir_ / "gfx");
-    fs::current_path(dir_);
+    scratch_.enter("run");
+    fs::copy(scratch_.home() / "gfx", "gfx");
   }
   void TearDown() override {
     GameTest::TearDown();
-    fs::current_path(home_);
-    fs::remove_all(dir_);
+    scratch_.leave();
   }
 
   // Starts the game with the four starting needs drawn as given and every
@@ -158,7 +154,7 @@ class Run : public GameTest {
   static int sx(float wx) { return int((wx + 195) * 1.4f); }
   static int sy(float wy) { return int((wy + 165) * 1.4f); }
 
-  fs::path home_, dir_;
+  ScratchDir scratch_;
   std::shared_ptr<std::map<std::pair<int, int>, std::deque<int>>> queued_ =
       std::make_shared<std::map<std::pair<int, int>, std::deque<int>>>();
 };

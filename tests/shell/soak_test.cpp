@@ -2,9 +2,12 @@
 // CRUNCHTIME_SOAK_FRAMES sets the length (make soak runs a long one).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
+#include <utility>
 
+#include "headless_backend.h"
 #include "platform/platform.h"
 #include "rules/ending.h"
 #include "rules/needs.h"
@@ -101,11 +104,32 @@ void check_invariants() {
   ASSERT_LE(self_esteem, 100);  // a click may take it below 0 until the next hour
 }
 
+// A frame the game left undrawn must hold exactly what drawing it would
+// have given at the tick it was made (the clock moves only in the pacing
+// after it). Canvas and clock are put back, so the check changes nothing.
+void check_skipped_frame(plat::HeadlessBackend& hb, uint32_t made_at) {
+  // The drawing happens on a copy swapped in for the frame, which then
+  // goes back; the copy's storage is kept for the next check.
+  static plat::Canvas copy;
+  copy = plat::canvas();
+  std::swap(copy, plat::canvas());
+  const uint32_t now = hb.ticks();
+  hb.set_ticks(made_at);
+  draw_frame();
+  hb.set_ticks(now);
+  std::swap(copy, plat::canvas());
+  const plat::Canvas& shown = plat::canvas();
+  const size_t n = size_t(shown.width()) * size_t(shown.height());
+  ASSERT_TRUE(std::equal(shown.pixels(), shown.pixels() + n, copy.pixels()))
+      << "a skipped frame differs from its drawing";
+}
+
 TEST(Soak, RandomInputKeepsTheGameSound) {
   const long total = soak_frames();
   Driver driver(12345);
   long frames = 0;
   int runs = 0, won = 0, lost = 0;
+  long skipped = 0;
   uint32_t clock = 1000;
   while (frames < total) {
     auto b = std::make_unique<plat::HeadlessBackend>();
@@ -118,8 +142,14 @@ TEST(Soak, RandomInputKeepsTheGameSound) {
     bool running = true;
     while (running && frames < total) {
       driver.script(*hb);
+      const uint64_t version = plat::canvas().version();
+      const uint32_t made_at = hb->ticks();
       running = frame();
       ++frames;
+      if (running && plat::canvas().version() == version) {
+        ++skipped;
+        check_skipped_frame(*hb, made_at);
+      }
       check_invariants();
       if (testing::Test::HasFatalFailure()) return;
     }
@@ -131,7 +161,9 @@ TEST(Soak, RandomInputKeepsTheGameSound) {
     clock = hb->ticks();
     plat::shutdown();
   }
-  std::printf("soak: %ld frames, %d completed runs (%d won, %d lost)\n", frames, runs, won, lost);
+  std::printf(
+      "soak: %ld frames (%ld not drawn again, each checked), %d completed runs (%d won, %d lost)\n",
+      frames, skipped, runs, won, lost);
 }
 
 }  // namespace

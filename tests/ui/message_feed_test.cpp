@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "headless_backend.h"
 #include "platform/platform.h"
 
 namespace {
@@ -12,7 +13,7 @@ class FeedTest : public ::testing::Test {
     auto b = std::make_unique<plat::HeadlessBackend>();
     hb_ = b.get();
     plat::init(std::move(b));
-    reset_messages();
+    reset_game_state();
   }
   void TearDown() override { plat::shutdown(); }
   plat::HeadlessBackend* hb_ = nullptr;

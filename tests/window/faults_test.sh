@@ -12,9 +12,10 @@ source "$(dirname "$0")/lib.bash"
 game=$(realpath "$1")
 case_deadline=$((WT_DEADLINE * 3))
 
-pictures=()
-for f in gfx/*.bmp; do pictures+=("$(basename "$f")"); done
-((${#pictures[@]} == 15)) || wt_fail "expected 15 pictures in gfx/, found ${#pictures[@]}"
+# Every picture of the game's item table: the first quoted text of a row.
+mapfile -t pictures < <(sed -nE 's/^(PICTURE|ITEM)\([^"]*"([^"]+)".*/\2.bmp/p' src/state/items.def)
+((${#pictures[@]} > 0)) || wt_fail "no pictures in src/state/items.def"
+for p in "${pictures[@]}"; do [[ -f gfx/$p ]] || wt_fail "gfx/$p is missing"; done
 
 offscreen=(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen)
 

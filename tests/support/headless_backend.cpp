@@ -1,4 +1,4 @@
-#include "platform/platform.h"
+#include "headless_backend.h"
 
 namespace plat {
 

@@ -1,0 +1,47 @@
+// The scripted backend of tests and benchmarks: no window; the clock is
+// virtual and moves only through sleep() and advance(); the last shown
+// frame can be read back.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace plat {
+
+class HeadlessBackend : public Backend {
+ public:
+  bool open_window(std::string* error) override;
+  void pump(Input& in) override;
+  void show(const Canvas& frame) override;
+  uint32_t ticks() override { return now_; }
+  void sleep(uint32_t ms) override { now_ += ms; }
+
+  void set_ticks(uint32_t t) { now_ = t; }
+  void advance(uint32_t ms) { now_ += ms; }
+  // Script for the next pump(): events queued here reach Input then.
+  void move_mouse(int x, int y);
+  void press(int button);  // down and up before the next frame
+  void button(int button, bool down);
+  void turn_wheel(int notches);
+  void key(int code);  // down and up
+  void request_close();
+  void fail_open(bool fail) { fail_open_ = fail; }
+  // Benchmarks and soaks skip the copy of every shown frame.
+  void keep_frames(bool keep) { keep_frames_ = keep; }
+
+  const Canvas& shown() const { return shown_; }
+  int frames_shown() const { return frames_shown_; }
+
+ private:
+  std::vector<std::function<void(Input&)>> queue_;
+  uint32_t now_ = 0;
+  Canvas shown_;
+  int frames_shown_ = 0;
+  bool fail_open_ = false;
+  bool keep_frames_ = true;
+};
+
+}  // namespace plat

@@ -1,15 +1,22 @@
 # crunchtime, on a fresh Debian or Ubuntu machine:
-#   make run        install what is missing, build, play
-#   make test       install what is missing, build the default, asan, fuzz and
-#                   clang presets, fuzz each target briefly, then run the tests
-#                   (plain, under ASan/UBSan, then built by clang; the window
-#                   tests under Xvfb, in the plain build only)
+#   make run        install what is missing (no test packages), build the
+#                   game alone, play
+#   make package    build the Debian package build/package/crunchtime_*.deb
+#                   and check it with lintian (errors fail)
+#   make test       install what is missing, build the default, asan, fuzz,
+#                   clang and web presets, fuzz each target briefly, then run
+#                   the tests (plain, under ASan/UBSan, then built by clang;
+#                   the window tests under Xvfb and the browser test in
+#                   headless Chromium, in the plain build only; the package
+#                   test as root only)
 #   make bench      build and run the benchmarks
 #   make fuzz-long  each fuzzer for FUZZ_LONG_SECONDS (default 600) instead of
 #                   FUZZ_SECONDS (default 30); run it after touching a reader
 #                   of outside bytes (pictures, the high-score file)
 #   make soak       the long random-input run of the headless game:
 #                   SOAK_FRAMES frames (default 1000000)
+#   make web        the browser build: a static folder, build/web/
+#   make web-run    serve build/web/ on 127.0.0.1:WEB_PORT (default 8000)
 #   make format     clang-format over the sources
 #   make clean      remove build/
 #
@@ -24,15 +31,22 @@ JOBS ?= 2
 FUZZ_SECONDS ?= 30
 FUZZ_LONG_SECONDS ?= 600
 SOAK_FRAMES ?= 1000000
+WEB_PORT ?= 8000
 
-.PHONY: run test bench fuzz fuzz-long soak format clean deps-run deps-test build-default \
-	build-asan build-fuzz build-clang
+.PHONY: run package test bench fuzz fuzz-long soak format clean deps-run deps-package \
+	deps-test deps-web build-default build-asan build-fuzz build-clang build-web web web-run
 
 deps-run:
 	@scripts/deps.sh run
 
+deps-package:
+	@scripts/deps.sh package
+
 deps-test:
 	@scripts/deps.sh test
+
+deps-web:
+	@scripts/deps.sh web
 
 build-default:
 	cmake --preset default
@@ -52,13 +66,34 @@ build-fuzz:
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j$(JOBS)
 
+# The preset sets NODE_PATH for emcc's JavaScript optimiser.
+build-web:
+	cmake --preset web
+	cmake --build --preset web -j$(JOBS)
+
+web: deps-web
+	@$(MAKE) --no-print-directory build-web
+
+web-run: web
+	@echo "crunchtime: http://127.0.0.1:$(WEB_PORT)/  (Ctrl-C stops the server)"
+	cd build/web && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# Its own preset, without tests, so playing needs no test packages.
 run: deps-run
-	cmake --preset default
-	cmake --build --preset default -j$(JOBS) --target crunchtime
-	cd "$(CURDIR)" && build/default/crunchtime
+	cmake --preset play
+	cmake --build --preset play -j$(JOBS) --target crunchtime
+	cd "$(CURDIR)" && build/play/crunchtime
+
+# One .deb in build/package, the one just made.
+package: deps-package
+	cmake --preset package
+	rm -f build/package/crunchtime_*.deb
+	cmake --build --preset package -j$(JOBS) --target package
+	lintian --fail-on error build/package/crunchtime_*.deb
+	@echo "package: $$(ls build/package/crunchtime_*.deb)"
 
 test: deps-test
-	@$(MAKE) --no-print-directory build-default build-asan build-fuzz build-clang
+	@$(MAKE) --no-print-directory build-default build-asan build-fuzz build-clang build-web
 	@scripts/fuzz.sh $(FUZZ_SECONDS)
 	ctest --preset default
 	ctest --preset asan

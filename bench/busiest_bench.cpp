@@ -12,45 +12,12 @@
 #include <string_view>
 #include <vector>
 
-#include "rules/actions.h"
-#include "scene.h"
+#include "busiest_scene.h"
 
 namespace {
 
-// The alert as the door bell raises it.
-constexpr const char* kAlertText = "Door bell is ringing";
-
-// The scene on a fresh game: a full feed, the pointer over the bed, the
-// narrator seated at the switched-on work station with its menu open (second
-// row bold) and the alert over it all.
-plat::HeadlessBackend* open_busiest(std::string* error) {
-  plat::HeadlessBackend* hb = bench::open_game(error);
-  if (!hb) return nullptr;
-  if (!bench::aim_at(*item_bed)) {
-    *error = "no point over the bed";
-    plat::shutdown();
-    return nullptr;
-  }
-  hb->move_mouse(int(mouse_x), int(mouse_y));
-  standing = 0;
-  item_chair->active = 1;
-  click_workstation();
-  if (!active_menu) {
-    *error = "the work station opened no menu";
-    plat::shutdown();
-    return nullptr;
-  }
-  active_menu->hovered = 1;
-  TAlert::show(kAlertText);
-  for (const char* line : bench::kFeedLines) TMessage::add_message(line);
-  return hb;
-}
-
-// Keeps the feed from expiring while the virtual clock runs on.
-void refresh_feed() {
-  const int now = plat::millisecs();
-  for (int i = 0; i < message_count; ++i) messages[size_t(i)].millisec = now;
-}
+using bench::open_busiest;
+using bench::refresh_feed;
 
 void BM_Busiest_OurFrame(benchmark::State& state) {
   std::string error;

@@ -2,17 +2,26 @@
 # Installs the Debian/Ubuntu packages a make target needs, and only those
 # that are missing, so a second run costs a few dpkg queries.
 #   scripts/deps.sh run      build and play
+#   scripts/deps.sh package  also the Debian package and its lintian check
 #   scripts/deps.sh test     also the tests, sanitizers, fuzzers, benchmarks
+#                            (the package test included) and the browser
+#                            build and its tests
+#   scripts/deps.sh web      the browser build (make web, make web-run)
 #   scripts/deps.sh format   clang-format
 # As root it runs apt-get; otherwise through sudo when there is one;
 # otherwise it prints the one command to run and stops.
 set -euo pipefail
 
-# The default preset configures the tests too, so building to play needs
-# GoogleTest and the window-test helper's libraries as well.
-run_packages=(cmake ninja-build g++ make libsdl2-dev libgtest-dev libgmock-dev libx11-dev
-  zlib1g-dev)
-test_packages=("${run_packages[@]}" clang libbenchmark-dev xvfb xdotool libxtst-dev)
+# make run builds the game alone (the play preset), so it needs no test
+# library. CPack's DEB generator runs dpkg-shlibdeps (dpkg-dev) and file.
+# Both builds compile stb_image's BMP reader from libstb-dev.
+run_packages=(cmake ninja-build g++ make libsdl2-dev libstb-dev)
+package_packages=("${run_packages[@]}" dpkg-dev file lintian)
+# The browser build uses Debian's emscripten as it is (offline, its ports
+# unused); its tests drive Debian's Chromium through chromedriver.
+web_packages=(cmake ninja-build make emscripten libstb-dev python3)
+test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libx11-dev zlib1g-dev clang
+  libbenchmark-dev xvfb xdotool "${web_packages[@]}" chromium chromium-driver python3-selenium)
 format_packages=(clang-format)
 
 say() { echo "deps: $*" >&2; }
@@ -81,10 +90,12 @@ ensure_libfuzzer() {
 
 case "${1:-}" in
   run) mapfile -t need < <(missing "${run_packages[@]}") ;;
+  package) mapfile -t need < <(missing "${package_packages[@]}") ;;
   test) mapfile -t need < <(missing "${test_packages[@]}") ;;
+  web) mapfile -t need < <(missing "${web_packages[@]}") ;;
   format) mapfile -t need < <(missing "${format_packages[@]}") ;;
   *)
-    say "usage: scripts/deps.sh run|test|format"
+    say "usage: scripts/deps.sh run|package|test|web|format"
     exit 2
     ;;
 esac

@@ -32,7 +32,9 @@ for src in "${sources[@]}"; do
   log=build/fuzz/$name.log
   echo "fuzz: $name for ${seconds}s (seeds: ${seeds[*]:-none})"
   # Inputs past 16 KiB only slow a run down: the seeds are whole pictures.
-  if "$bin" -max_total_time="$seconds" -max_len=16384 -print_final_stats=1 \
+  # A target may ask for less with a line "// fuzz max_len: N".
+  max_len=$(sed -n 's|^// fuzz max_len: \([0-9][0-9]*\)$|\1|p' "$src")
+  if "$bin" -max_total_time="$seconds" -max_len="${max_len:-16384}" -print_final_stats=1 \
     -artifact_prefix="build/fuzz/artifacts/$name-" "$corpus" "${seeds[@]}" >"$log" 2>&1; then
     grep -E '^stat::number_of_executed_units' "$log" | sed "s/^/fuzz: $name /" || true
   else

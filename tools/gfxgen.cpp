@@ -1,5 +1,6 @@
 // gfxgen: draws the game's pictures and writes them as BMP files.
-//   gfxgen DIR   every picture of the item table (src/state/items.def) into DIR
+//   gfxgen DIR           every picture of the item table (src/state/items.def) into DIR
+//   gfxgen --icons DIR   the menu icon, crunchtime-SIZE.png, into DIR
 // Every strip is two cells side by side: cell 0 is the item at rest, cell 1
 // its other state. Output depends on nothing but this code.
 #include <cstdio>
@@ -606,12 +607,73 @@ const Picture kPictures[] = {
 #undef ITEM
 };
 
+// ---------------------------------------------------------------- icon
+
+// The menu icon is the portrait's head and shoulders on a clear square. It
+// is drawn from the portrait's art at the largest size, and the smaller
+// sizes average its pixels, so they keep the outline and the eyes.
+constexpr int kIconSizes[] = {128, 64, 32};
+constexpr double kIconArtX = -14, kIconArtY = 4, kIconArtSide = 92;  // art square
+
+// 0xAARRGGBB pixels of the largest icon.
+std::vector<uint32_t> draw_icon(int side) {
+  plat::Canvas canvas(side, side);
+  canvas.set_clear_color(0xFF, 0x00, 0xFF);
+  canvas.cls();
+  Cell cell(canvas, 0, 0, side, side, side / kIconArtSide, kIconArtX, kIconArtY);
+  draw_me(cell, 0);
+  std::vector<uint32_t> argb(size_t(side) * side);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      Rgb p = canvas.pixel(x, y);
+      argb[size_t(y) * side + x] = p == kMask ? 0 : 0xFF000000 | p;
+    }
+  return argb;
+}
+
+// Each pixel of the result averages a k x k block, weighted by alpha so
+// that the clear pixels lend no colour to the edge.
+std::vector<uint32_t> shrink(const std::vector<uint32_t>& src, int side, int k) {
+  const int out = side / k;
+  std::vector<uint32_t> dst(size_t(out) * out);
+  for (int y = 0; y < out; ++y)
+    for (int x = 0; x < out; ++x) {
+      uint32_t sum[4] = {};  // alpha-weighted r, g, b, then alpha
+      for (int v = 0; v < k; ++v)
+        for (int u = 0; u < k; ++u) {
+          uint32_t p = src[size_t(y * k + v) * side + x * k + u], a = p >> 24;
+          for (int c = 0; c < 3; ++c) sum[c] += ((p >> (16 - 8 * c)) & 0xFF) * a;
+          sum[3] += a;
+        }
+      uint32_t px = (sum[3] + k * k / 2) / (k * k) << 24;
+      if (sum[3] > 0)
+        for (int c = 0; c < 3; ++c) px |= (sum[c] + sum[3] / 2) / sum[3] << (16 - 8 * c);
+      dst[size_t(y) * out + x] = px;
+    }
+  return dst;
+}
+
+int write_icons(const std::string& dir) {
+  const int big = kIconSizes[0];
+  const std::vector<uint32_t> art = draw_icon(big);
+  int failed = 0;
+  for (int size : kIconSizes) {
+    std::string path = dir + "/crunchtime-" + std::to_string(size) + ".png";
+    if (!write_file(path, encode_png(shrink(art, big, big / size), size, size))) {
+      std::fprintf(stderr, "cannot write %s\n", path.c_str());
+      failed = 1;
+    }
+  }
+  return failed;
+}
+
 }  // namespace
 }  // namespace gfx
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--icons") return gfx::write_icons(argv[2]);
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUT_DIR\n", argv[0]);
+    std::fprintf(stderr, "usage: %s OUT_DIR | --icons OUT_DIR\n", argv[0]);
     return 2;
   }
   std::vector<gfx::Strip> strips;

@@ -30,15 +30,22 @@ Mask Mask::operator&(const Mask& o) const {
   return r;
 }
 
+int Mask::steps(int art) const {
+  return int(std::lround(art * scale_));
+}
+
 Mask Mask::shifted(int dx, int dy) const {
-  Mask r(w_, h_);
+  dx = steps(dx);
+  dy = steps(dy);
+  Mask r(w_, h_, scale_);
   for (int y = 0; y < h_; ++y)
     for (int x = 0; x < w_; ++x) r.set(x, y, at(x - dx, y - dy));
   return r;
 }
 
 Mask Mask::grown(int rad) const {
-  Mask r(w_, h_);
+  rad = steps(rad);
+  Mask r(w_, h_, scale_);
   for (int y = 0; y < h_; ++y)
     for (int x = 0; x < w_; ++x) {
       bool hit = false;
@@ -51,19 +58,22 @@ Mask Mask::grown(int rad) const {
 
 // ---------------------------------------------------------------- shapes
 
-namespace {
-
-// Fills the mask where inside(centre x, centre y) holds, within a box.
 template <class F>
-Mask cover(int w, int h, double x0, double y0, double x1, double y1, F inside) {
-  Mask m(w, h);
+Mask Cell::cover(double x0, double y0, double x1, double y1, F inside) const {
+  Mask m(w_, h_, scale_);
+  x0 = (x0 - ox_) * scale_;
+  x1 = (x1 - ox_) * scale_;
+  y0 = (y0 - oy_) * scale_;
+  y1 = (y1 - oy_) * scale_;
   int ix0 = std::max(0, int(std::floor(x0)) - 1), iy0 = std::max(0, int(std::floor(y0)) - 1);
-  int ix1 = std::min(w, int(std::ceil(x1)) + 1), iy1 = std::min(h, int(std::ceil(y1)) + 1);
+  int ix1 = std::min(w_, int(std::ceil(x1)) + 1), iy1 = std::min(h_, int(std::ceil(y1)) + 1);
   for (int y = iy0; y < iy1; ++y)
     for (int x = ix0; x < ix1; ++x)
-      if (inside(x + 0.5, y + 0.5)) m.set(x, y, true);
+      if (inside(ox_ + (x + 0.5) / scale_, oy_ + (y + 0.5) / scale_)) m.set(x, y, true);
   return m;
 }
+
+namespace {
 
 double seg_dist2(double px, double py, double ax, double ay, double bx, double by) {
   double dx = bx - ax, dy = by - ay;
@@ -77,13 +87,13 @@ double seg_dist2(double px, double py, double ax, double ay, double bx, double b
 }  // namespace
 
 Mask Cell::rect(double x, double y, double w, double h) const {
-  return cover(w_, h_, x, y, x + w, y + h, [&](double px, double py) {
+  return cover(x, y, x + w, y + h, [&](double px, double py) {
     return px >= x && px < x + w && py >= y && py < y + h;
   });
 }
 
 Mask Cell::rrect(double x, double y, double w, double h, double r) const {
-  return cover(w_, h_, x, y, x + w, y + h, [&](double px, double py) {
+  return cover(x, y, x + w, y + h, [&](double px, double py) {
     if (px < x || px >= x + w || py < y || py >= y + h) return false;
     double qx = std::max({x + r - px, px - (x + w - r), 0.0});
     double qy = std::max({y + r - py, py - (y + h - r), 0.0});
@@ -92,7 +102,7 @@ Mask Cell::rrect(double x, double y, double w, double h, double r) const {
 }
 
 Mask Cell::ellipse(double cx, double cy, double rx, double ry) const {
-  return cover(w_, h_, cx - rx, cy - ry, cx + rx, cy + ry, [&](double px, double py) {
+  return cover(cx - rx, cy - ry, cx + rx, cy + ry, [&](double px, double py) {
     double u = (px - cx) / rx, v = (py - cy) / ry;
     return u * u + v * v <= 1.0;
   });
@@ -108,7 +118,7 @@ Mask Cell::poly(std::initializer_list<double> list) const {
     y0 = std::min(y0, xy[2 * i + 1]);
     y1 = std::max(y1, xy[2 * i + 1]);
   }
-  return cover(w_, h_, x0, y0, x1, y1, [&](double px, double py) {
+  return cover(x0, y0, x1, y1, [&](double px, double py) {
     bool in = false;
     for (int i = 0, j = n - 1; i < n; j = i++) {
       double xi = xy[2 * i], yi = xy[2 * i + 1], xj = xy[2 * j], yj = xy[2 * j + 1];
@@ -128,7 +138,7 @@ Mask Cell::stroke(std::initializer_list<double> list, double r) const {
     y0 = std::min(y0, xy[2 * i + 1] - r);
     y1 = std::max(y1, xy[2 * i + 1] + r);
   }
-  return cover(w_, h_, x0, y0, x1, y1, [&](double px, double py) {
+  return cover(x0, y0, x1, y1, [&](double px, double py) {
     for (int i = 0; i < std::max(n - 1, 1); ++i) {
       int j = std::min(i + 1, n - 1);
       if (seg_dist2(px, py, xy[2 * i], xy[2 * i + 1], xy[2 * j], xy[2 * j + 1]) <= r * r)
@@ -158,7 +168,12 @@ bool near_outside(const Mask& m, int x, int y, int r) {
 
 }  // namespace
 
+int Cell::steps(int art) const {
+  return art > 0 ? std::max(1, int(std::lround(art * scale_))) : 0;
+}
+
 void Cell::part(const Mask& m, const Tone& t, Style s) {
+  s = {steps(s.ink), steps(s.light), steps(s.dark)};
   for (int y = 0; y < h_; ++y)
     for (int x = 0; x < w_; ++x) {
       if (!m.at(x, y)) continue;
@@ -173,36 +188,39 @@ void Cell::part(const Mask& m, const Tone& t, Style s) {
         if (lit && !shade) c = t.light;
         if (shade && !lit) c = t.dark;
       }
-      dot(x, y, c);
+      put(x, y, c);
     }
 }
 
 void Cell::fill(const Mask& m, Rgb c) {
   for (int y = 0; y < h_; ++y)
     for (int x = 0; x < w_; ++x)
-      if (m.at(x, y)) dot(x, y, c);
+      if (m.at(x, y)) put(x, y, c);
 }
 
 void Cell::rim_light(const Mask& m, Rgb c, int width) {
+  width = steps(width);
   for (int y = 0; y < h_; ++y)
     for (int x = 0; x < w_; ++x)
       if (m.at(x, y) && (edge_along(m, x, y, 0, -1, width) || edge_along(m, x, y, -1, 0, width)))
-        dot(x, y, c);
+        put(x, y, c);
 }
 
 void Cell::rim_dark(const Mask& m, Rgb c, int width) {
+  width = steps(width);
   for (int y = 0; y < h_; ++y)
     for (int x = 0; x < w_; ++x)
       if (m.at(x, y) && (edge_along(m, x, y, 0, 1, width) || edge_along(m, x, y, 1, 0, width)))
-        dot(x, y, c);
+        put(x, y, c);
 }
 
 void Cell::rect_fill(int x, int y, int w, int h, Rgb c) {
+  if (scale_ != 1 || ox_ != 0 || oy_ != 0) return fill(rect(x, y, w, h), c);
   for (int yy = std::max(y, 0); yy < std::min(y + h, h_); ++yy)
-    for (int xx = std::max(x, 0); xx < std::min(x + w, w_); ++xx) dot(xx, yy, c);
+    for (int xx = std::max(x, 0); xx < std::min(x + w, w_); ++xx) put(xx, yy, c);
 }
 
-void Cell::dot(int x, int y, Rgb c) {
+void Cell::put(int x, int y, Rgb c) {
   if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
   cv_.pixels()[size_t(y0_ + y) * cv_.width() + size_t(x0_ + x)] = c;
 }
@@ -258,6 +276,59 @@ std::vector<uint8_t> encode_bmp(const plat::Canvas& c) {
     }
     for (uint32_t pad = w * 3; pad < row; ++pad) out.push_back(0);
   }
+  return out;
+}
+
+std::vector<uint8_t> encode_png(const std::vector<uint32_t>& argb, int w, int h) {
+  std::vector<uint8_t> raw;  // rows, each led by filter type 0
+  for (int y = 0; y < h; ++y) {
+    raw.push_back(0);
+    for (int x = 0; x < w; ++x) {
+      uint32_t p = argb[size_t(y) * w + x];
+      for (int shift : {16, 8, 0, 24}) raw.push_back(uint8_t(p >> shift));
+    }
+  }
+  std::vector<uint8_t> z = {0x78, 0x01};  // zlib stream of stored deflate blocks
+  for (size_t at = 0; at < raw.size();) {
+    size_t n = std::min<size_t>(raw.size() - at, 65535);
+    z.push_back(at + n == raw.size() ? 1 : 0);  // the last block says so
+    for (uint32_t v : {uint32_t(n), uint32_t(~n & 0xFFFF)}) {
+      z.push_back(uint8_t(v));
+      z.push_back(uint8_t(v >> 8));
+    }
+    z.insert(z.end(), raw.begin() + at, raw.begin() + at + n);
+    at += n;
+  }
+  uint32_t a = 1, b = 0;
+  for (uint8_t c : raw) {
+    a = (a + c) % 65521;
+    b = (b + a) % 65521;
+  }
+  for (int shift : {24, 16, 8, 0}) z.push_back(uint8_t(((b << 16) | a) >> shift));
+
+  std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto be32 = [](std::vector<uint8_t>& v, uint32_t x) {
+    for (int shift : {24, 16, 8, 0}) v.push_back(uint8_t(x >> shift));
+  };
+  auto chunk = [&](const char* type, const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    uint32_t crc = 0xFFFFFFFF;
+    for (uint8_t c : body) {
+      crc ^= c;
+      for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320 & (0u - (crc & 1)));
+    }
+    be32(out, uint32_t(data.size()));
+    out.insert(out.end(), body.begin(), body.end());
+    be32(out, ~crc);
+  };
+  std::vector<uint8_t> head;
+  be32(head, uint32_t(w));
+  be32(head, uint32_t(h));
+  head.insert(head.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, no interlace
+  chunk("IHDR", head);
+  chunk("IDAT", z);
+  chunk("IEND", {});
   return out;
 }
 

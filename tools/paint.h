@@ -29,7 +29,9 @@ struct Tone {
 // its centre (x + 0.5, y + 0.5) lies inside the shape.
 class Mask {
  public:
-  Mask(int w, int h) : w_(w), h_(h), m_(size_t(w) * size_t(h), 0) {}
+  // `scale` is the size of one art pixel in mask pixels (see Cell).
+  Mask(int w, int h, double scale = 1)
+      : w_(w), h_(h), scale_(scale), m_(size_t(w) * size_t(h), 0) {}
   int width() const { return w_; }
   int height() const { return h_; }
   bool at(int x, int y) const {
@@ -43,13 +45,16 @@ class Mask {
   Mask operator|(const Mask& o) const;  // union
   Mask operator-(const Mask& o) const;  // this without o
   Mask operator&(const Mask& o) const;  // intersection
-  // The same shape moved by whole pixels.
+  // The same shape moved by whole art pixels.
   Mask shifted(int dx, int dy) const;
-  // Pixels within `r` steps (king moves) of the shape.
+  // Pixels within `r` art pixels (king moves) of the shape.
   Mask grown(int r) const;
 
  private:
+  int steps(int art) const;  // art pixels in mask pixels
+
   int w_, h_;
+  double scale_;
   std::vector<uint8_t> m_;
 };
 
@@ -60,12 +65,19 @@ struct Style {
   int dark = 2;   // shadow band on the edges that face down and right
 };
 
-// Paints one cell of a picture strip. Shapes are made in cell coordinates
-// and painted in order, later over earlier.
+// Paints one cell of a picture strip. Shapes are made in art coordinates
+// and painted in order, later over earlier. A picture's art coordinates are
+// its cell's pixels; a zoomed cell shows the same art larger or smaller, so
+// other pictures (the menu icon) can be drawn from it at any size.
 class Cell {
  public:
   Cell(plat::Canvas& canvas, int x0, int y0, int w, int h)
       : cv_(canvas), x0_(x0), y0_(y0), w_(w), h_(h) {}
+  // Cell pixel (x, y) shows the art at (ox + (x + 0.5) / scale, oy + ...).
+  // Outline and shading bands keep their width in art pixels.
+  Cell(plat::Canvas& canvas, int x0, int y0, int w, int h, double scale, double ox, double oy)
+      : cv_(canvas), x0_(x0), y0_(y0), w_(w), h_(h), scale_(scale), ox_(ox), oy_(oy) {}
+  // Size and pixels of the cell itself (art pixels only when unzoomed).
   int width() const { return w_; }
   int height() const { return h_; }
 
@@ -87,12 +99,20 @@ class Cell {
   void rim_light(const Mask& m, Rgb c, int width);
   void rim_dark(const Mask& m, Rgb c, int width);
   void rect_fill(int x, int y, int w, int h, Rgb c);
-  void dot(int x, int y, Rgb c);
+  void dot(int x, int y, Rgb c) { rect_fill(x, y, 1, 1, c); }
   Rgb at(int x, int y) const;
 
  private:
+  // The cell pixels whose centres, in art coordinates, pass `inside`,
+  // looked for within the art box (x0, y0)-(x1, y1).
+  template <class F>
+  Mask cover(double x0, double y0, double x1, double y1, F inside) const;
+  int steps(int art) const;  // art pixels in cell pixels
+  void put(int x, int y, Rgb c);
+
   plat::Canvas& cv_;
   int x0_, y0_, w_, h_;
+  double scale_ = 1, ox_ = 0, oy_ = 0;
 };
 
 // A picture strip: `cells` cells of cw x ch side by side on one canvas,
@@ -107,6 +127,9 @@ struct Strip {
 
 // Uncompressed 24-bit BMP, classic 40-byte info header, bottom-up rows.
 std::vector<uint8_t> encode_bmp(const plat::Canvas& c);
+// 8-bit RGBA PNG of 0xAARRGGBB pixels, rows top-down, stored uncompressed
+// (small icons; keeps the tool free of a compression library).
+std::vector<uint8_t> encode_png(const std::vector<uint32_t>& argb, int w, int h);
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace gfx

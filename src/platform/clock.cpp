@@ -11,12 +11,13 @@ namespace {
 
 constexpr int64_t kNsPerMs = 1000000;
 
-int64_t now_ns() {
+int64_t read_ns(clockid_t clock) {
   timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
+  clock_gettime(clock, &t);
   return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
+<<<<<<< HEAD
 // Sleeps until the monotonic clock reaches the start of millisecond `ms`.
 void sleep_to(int64_t ms) {
   const int64_t until = ms * kNsPerMs;
@@ -26,6 +27,21 @@ void sleep_to(int64_t ms) {
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &target, nullptr) == EINTR) {
   }
 }
+=======
+#ifdef __EMSCRIPTEN__
+// A page's monotonic clock starts at 0 with the page. Counted from the wall
+// clock's reading at that moment instead, it still never steps, and the seed
+// the game takes from it differs at every load.
+int64_t now_ns() {
+  static const int64_t origin = read_ns(CLOCK_REALTIME) - read_ns(CLOCK_MONOTONIC);
+  return origin + read_ns(CLOCK_MONOTONIC);
+}
+#else
+int64_t now_ns() {
+  return read_ns(CLOCK_MONOTONIC);
+}
+#endif
+>>>>>>> main
 
 }  // namespace
 

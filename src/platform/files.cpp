@@ -144,7 +144,7 @@ bool write_line_file(const std::string& path, const std::string& line,
     unlink(tmp.c_str());
     return false;
   }
-  return true;
+  return keep_file(path);
 }
 
 }  // namespace plat

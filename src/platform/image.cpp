@@ -1,6 +1,11 @@
+<<<<<<< HEAD
 // Picture loading: SDL decodes the BMP; we cut the cells, converting each
 // into place with the mask colour and premultiplied alpha.
 #include <SDL.h>
+=======
+// Picture loading: the BMP decoder (bmp.cpp) gives the pixels, we add the
+// mask colour, premultiply and cut the cells.
+>>>>>>> main
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/bmp.h"
 #include "platform/platform.h"
 
 namespace plat {
@@ -20,7 +26,7 @@ namespace {
 uint32_t g_mask = 0xFF00FF;
 
 // Bounds for what the game could ever load; a header asking for more is
-// refused before SDL allocates anything.
+// refused before the decoder allocates anything.
 constexpr int64_t kMaxSide = 16384;
 constexpr int64_t kMaxPixels = int64_t(1) << 24;
 // Header, palette and pixels of the largest picture allowed, with room to spare.
@@ -37,7 +43,7 @@ uint32_t le32(const uint8_t* p) {
 // fail with a clear message and without a huge allocation. `have` bytes of
 // the header are at hand, out of a file of `size` bytes; *need is set to
 // the bytes a decoder reads (the header, the palette and the pixels). The
-// decoding itself is SDL's.
+// decoding itself is the decoder's (bmp.cpp).
 bool check_header(const uint8_t* b, size_t have, uint64_t size, std::string* error,
                   uint64_t* need = nullptr) {
   if (have < 18 || size < 18 || b[0] != 'B' || b[1] != 'M') {
@@ -105,11 +111,6 @@ uint32_t premultiply(uint32_t argb) {
   return a << 24 | ch(argb >> 16 & 0xFF) << 16 | ch(argb >> 8 & 0xFF) << 8 | ch(argb & 0xFF);
 }
 
-struct SurfaceDeleter {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
 }  // namespace
 
 void set_mask_color(int r, int g, int b) {
@@ -133,6 +134,7 @@ std::unique_ptr<Image> decode_image(const void* data, size_t size, int cell_w, i
     return nullptr;
   }
 
+<<<<<<< HEAD
   SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
   Surface loaded(rw ? SDL_LoadBMP_RW(rw, 1) : nullptr);
   if (!loaded) {
@@ -150,6 +152,12 @@ std::unique_ptr<Image> decode_image(const void* data, size_t size, int cell_w, i
   }
 
   const int w = loaded->w, h = loaded->h;
+=======
+  BmpPixels pic;
+  if (!decode_bmp(static_cast<const uint8_t*>(data), size, &pic, error)) return nullptr;
+
+  const int w = pic.w, h = pic.h;
+>>>>>>> main
   if (cells == 0) {
     cells = 1;
     cell_w = w;
@@ -168,6 +176,7 @@ std::unique_ptr<Image> decode_image(const void* data, size_t size, int cell_w, i
   img->cell_h = cell_h;
   img->cells = cells;
   img->px.resize(size_t(cells) * cell_w * cell_h);
+<<<<<<< HEAD
   // Each cell is converted from the decoded rows straight into its place.
   // The layouts of the game's own pictures (three or four bytes of plain
   // RGB) are read, masked and premultiplied in that one pass.
@@ -213,6 +222,19 @@ std::unique_ptr<Image> decode_image(const void* data, size_t size, int cell_w, i
     *error = std::string("cannot convert BMP: ") + SDL_GetError();
     return nullptr;
   }
+=======
+  uint32_t* out = img->px.data();
+  for (int c = 0; c < cells; ++c) {
+    int x0 = c % per_row * cell_w, y0 = c / per_row * cell_h;
+    for (int y = 0; y < cell_h; ++y) {
+      const uint32_t* row = pic.px.get() + size_t(y0 + y) * w + x0;
+      for (int x = 0; x < cell_w; ++x) {
+        uint32_t p = row[x];
+        *out++ = (p & 0xFFFFFF) == g_mask ? 0 : premultiply(p);
+      }
+    }
+  }
+>>>>>>> main
   return img;
 }
 

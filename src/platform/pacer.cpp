@@ -27,4 +27,8 @@ uint32_t Pacer::wait(Backend& b) {
   return now;
 }
 
+bool Pacer::due(uint32_t now, uint32_t early) const {
+  return !started_ || int32_t(due_ - now) <= int32_t(early);
+}
+
 }  // namespace plat

@@ -1,7 +1,7 @@
 // The one seam between the game and the machine. Game code includes this
 // header and nothing from SDL; the backends behind it are the real window
-// (sdl_backend.cpp) and, for tests and benchmarks, a scripted one
-// (tests/support/headless_backend.h).
+// (sdl_backend.cpp), the browser (web_backend.cpp) and, for tests and
+// benchmarks, a scripted one (tests/support/headless_backend.h).
 #pragma once
 
 #include <cstdint>
@@ -314,9 +314,14 @@ class Backend {
   // Tells the player about a fatal start-up problem (stderr is written by
   // the caller; a backend with a display may also show a box).
   virtual void error_box(const std::string& /*message*/) {}
+  // Called after the game replaced a file in the working folder; a backend
+  // whose files do not outlive it (the browser) keeps a copy. False when
+  // it cannot.
+  virtual bool keep_file(const std::string& /*path*/) { return true; }
 };
 
 std::unique_ptr<Backend> make_sdl_backend();
+std::unique_ptr<Backend> make_web_backend();  // only in the browser build
 
 // The clock every real backend keeps: milliseconds of the system's
 // monotonic clock (its uptime), in 32 bits that may wrap.
@@ -334,6 +339,10 @@ class Pacer {
   // Sleeps until the next slot is due (through `b`) and returns the tick at
   // which the frame is to be made and shown.
   uint32_t wait(Backend& b);
+  // Whether a frame shown at `now` would be at most `early` ms ahead of its
+  // slot. Where the caller cannot sleep (the browser calls us), ticks that
+  // come earlier are skipped instead.
+  bool due(uint32_t now, uint32_t early) const;
 
  private:
   bool started_ = false;
@@ -358,12 +367,21 @@ void set_chance_override(std::function<int(int lo, int hi)> f);
 
 bool open_window(std::string* error);
 void pump();
+<<<<<<< HEAD
 // Sleeps until the next frame slot is due. A frame waits first and then
 // reads input, draws and shows at once, so what it shows is no older than
 // the time it takes to draw.
 void wait_for_slot();
 // Shows the canvas now.
 void show();
+=======
+// Paces to the next slot, then shows the canvas.
+void present();
+// Pacer::due() on the context's pacer and clock.
+bool frame_due(uint32_t early_ms);
+// Backend::keep_file() when there is a context.
+bool keep_file(const std::string& path);
+>>>>>>> main
 // The clock as the game keeps it: a signed 32-bit view of the tick count.
 int32_t millisecs();
 void delay(uint32_t ms);

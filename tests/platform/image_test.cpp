@@ -204,6 +204,40 @@ TEST(Image, ErrorsNameTheFile) {
   EXPECT_EQ(ok->cells, 2);
 }
 
+// Layouts outside the ones the game's pictures use are refused by name,
+// even where some decoder could read them.
+TEST(Image, RefusesOtherLayouts) {
+  const std::vector<uint32_t> four = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF,
+                                      0xFF102030, 0xFF203040, 0xFF304050, 0xFF000000};
+  const std::string p8 = make_bmp(4, 2, 8, four);  // 8 colours, 54 + 32 bytes before the pixels
+  const std::string d24 = make_bmp(4, 2, 24, four);
+  auto with = [](std::string s, size_t at, const std::vector<uint8_t>& bytes) {
+    s.replace(at, bytes.size(), std::string(bytes.begin(), bytes.end()));
+    return s;
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"index past the palette", with(p8, 46, {7}), "do not follow"},
+      {"index past a short palette", with(with(with(p8, 46, {7}), 10, {54 + 28}), 54 + 28, {7}),
+       "outside its palette"},
+      {"gap before the pixels", with(d24, 10, {58}) + std::string(4, '\0'), "do not follow"},
+      {"16 bits", with(d24, 28, {16}), "depth 16"},
+      {"bit fields", with(make_bmp(4, 2, 32, four), 30, {3}), "compression 3"},
+      {"two planes", with(d24, 26, {2}), "2 planes"},
+      {"OS/2 header", with(with(d24, 14, {12}), 20, {2, 0, 1, 0, 24, 0}), "header (12 bytes)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_EQ(decode(c.bytes, 0, 0, 0, &error), nullptr);
+    EXPECT_NE(error.find(c.want), std::string::npos) << error;
+  }
+}
+
 // Bytes this process has read so far (read calls of any kind).
 int64_t bytes_read() {
   std::ifstream io("/proc/self/io");
@@ -252,8 +286,7 @@ TEST(Image, HostileFilesAreRefusedWithoutReadingThem) {
     const std::string path = dir + c.name;
     const int64_t before = bytes_read();
     // Off the main thread, so a load that blocks fails the test instead of
-    // hanging it; the one that decodes runs here, as SDL keeps per-thread
-    // state that a thread of ours would leak.
+    // hanging it; the one that decodes runs here.
     auto load = std::async(c.loads ? std::launch::deferred : std::launch::async, [&] {
       std::string error;
       auto img = plat::load_image(path, &error);

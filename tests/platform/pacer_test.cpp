@@ -84,3 +84,31 @@ TEST(Pacer, ClockWrapsAround) {
   EXPECT_TRUE(c2.sleeps.empty());
   EXPECT_EQ(q.wait(c2), 46u);
 }
+
+// A caller that cannot sleep (the browser's animation ticks) asks due()
+// and skips the ticks that come early: at 60 Hz every tick makes a frame,
+// on faster displays no more than 60 a second do.
+TEST(Pacer, TicksThatComeEarlyAreSkipped) {
+  class NoSleep : public FakeClock {
+   public:
+    void sleep(uint32_t) override {}
+  };
+  for (double hz : {60.0, 75.0, 120.0, 144.0, 240.0}) {
+    SCOPED_TRACE(hz);
+    NoSleep clock;
+    plat::Pacer p;
+    int frames = 0;
+    const int ticks = int(hz * 10);  // ten seconds
+    for (int k = 0; k < ticks; ++k) {
+      clock.now = 5000 + uint32_t(k * 1000.0 / hz);
+      if (!p.due(clock.now, 2)) continue;
+      p.wait(clock);
+      ++frames;
+    }
+    if (hz == 60.0) {
+      EXPECT_EQ(frames, ticks);
+    }
+    EXPECT_LE(frames, 601);
+    EXPECT_GE(frames, 400);  // and not starved either
+  }
+}

@@ -1,0 +1,172 @@
+#!/usr/bin/python3
+"""Figures of the browser build, measured in one run on this machine:
+
+  - the page's weight, raw and gzip-compressed (what a server sends with
+    compression on);
+  - navigation to the first drawn frame on a local server, headless Chromium;
+  - the busiest frame in the browser against the same frame natively, the
+    two runs alternating (bench/frame_cost);
+  - CPU of the browser with the game's tab idle (pointer still), against
+    the same browser running an empty animation loop, and on a blank page.
+
+    make web && cmake --build --preset default --target frame_cost
+    scripts/web_figures.py [--loads 7] [--rounds 3] [--idle 10]
+"""
+import argparse
+import glob
+import gzip
+import http.server
+import os
+import statistics
+import subprocess
+import sys
+import threading
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+WEB = os.path.join(ROOT, "build", "web")
+BENCH = os.path.join(ROOT, "build", "web-bench")
+NATIVE = os.path.join(ROOT, "build", "default", "frame_cost")
+
+
+def serve(directory):
+    handler = lambda *a, **kw: Quiet(*a, directory=directory, **kw)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, "http://127.0.0.1:%d/" % server.server_address[1]
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *a):
+        pass
+
+
+def browser():
+    opts = webdriver.ChromeOptions()
+    opts.binary_location = "/usr/bin/chromium"
+    for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=900,760",
+                "--disable-dev-shm-usage", "--no-first-run"):
+        opts.add_argument(arg)
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=opts)
+
+
+def wait_for(driver, expr, seconds=60):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        value = driver.execute_script("return " + expr)
+        if value is not None:
+            return value
+        time.sleep(0.02)
+    raise SystemExit("web_figures: gave up waiting for " + expr)
+
+
+def page_weight():
+    raw = packed = 0
+    rows = []
+    for path in sorted(glob.glob(os.path.join(WEB, "*"))):
+        data = open(path, "rb").read()
+        z = len(gzip.compress(data, 9))
+        raw += len(data)
+        packed += z
+        rows.append("    %-18s %9d bytes, gzip %8d" % (os.path.basename(path), len(data), z))
+    print("page weight: %d bytes raw (%.2f MB), %d gzip -9 (%.2f MB)" %
+          (raw, raw / 1e6, packed, packed / 1e6))
+    print("\n".join(rows))
+
+
+def first_frame(driver, url, loads):
+    times = []
+    for _ in range(loads):
+        driver.get("about:blank")
+        driver.get(url)
+        times.append(wait_for(driver, "window.crunchtime && window.crunchtime.firstFrameMs"))
+    print("navigation to first frame: median %.0f ms of %d loads (min %.0f, max %.0f)" %
+          (statistics.median(times), loads, min(times), max(times)))
+
+
+def frame_cost(driver, url, rounds):
+    web, native = [], []
+    for _ in range(rounds):
+        out = subprocess.run([NATIVE], cwd=ROOT, capture_output=True, text=True, check=True).stdout
+        native.append(float(out.split(":")[1].split()[0]))
+        driver.get("about:blank")
+        driver.get(url)
+        web.append(wait_for(driver, "window.frameCostUs", 120))
+    w, n = statistics.median(web), statistics.median(native)
+    print("busiest frame: browser %.0f us, native %.0f us: %.2f times (medians of %d "
+          "alternating runs)" % (w, n, w / n, rounds))
+
+
+def clock_ticks(pid):
+    """utime + stime in seconds of a process and its descendants (/proc)."""
+    hz = os.sysconf("SC_CLK_TCK")
+    total, todo = 0, [pid]
+    children = {}
+    for stat in glob.glob("/proc/[0-9]*/stat"):
+        try:
+            f = open(stat).read()
+        except OSError:
+            continue
+        rest = f[f.rindex(")") + 2:].split()
+        children.setdefault(int(rest[1]), []).append((int(f.split()[0]), int(rest[11]) + int(rest[12])))
+    seen = {}
+    while todo:
+        p = todo.pop()
+        for child, t in children.get(p, []):
+            seen[child] = t
+            todo.append(child)
+    return sum(seen.values()) / hz
+
+
+def idle(driver, url, seconds):
+    root = driver.service.process.pid
+    results = {}
+    raf = ("data:text/html,<canvas width=640 height=480></canvas><script>"
+           "(function f() { requestAnimationFrame(f); })()</script>")
+    for name, target in (("blank page", "about:blank"), ("bare animation loop", raf),
+                         ("game, pointer still", url)):
+        driver.get(target)
+        if target == url:
+            wait_for(driver, "window.crunchtime && window.crunchtime.firstFrameMs")
+            a = ActionBuilder(driver)
+            a.pointer_action.move_to_location(700, 40)  # over the panel
+            a.perform()
+            time.sleep(2)  # start-up settles before the measurement
+        t0, c0 = time.monotonic(), clock_ticks(root)
+        time.sleep(seconds)
+        results[name] = 100 * (clock_ticks(root) - c0) / (time.monotonic() - t0)
+    print("idle CPU, all of Chromium's processes, %d s: game tab %.1f %% of a core; an empty "
+          "animation loop %.1f %%; a blank page %.1f %%" %
+          (seconds, results["game, pointer still"], results["bare animation loop"],
+           results["blank page"]))
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--loads", type=int, default=7)
+    ap.add_argument("--rounds", type=int, default=3)
+    ap.add_argument("--idle", type=int, default=10)
+    args = ap.parse_args()
+    for need in (os.path.join(WEB, "crunchtime.wasm"), os.path.join(BENCH, "frame_cost.wasm"), NATIVE):
+        if not os.path.exists(need):
+            sys.exit("web_figures: %s is missing (make web; cmake --build --preset default)" % need)
+    page_weight()
+    web_server, web_url = serve(WEB)
+    bench_server, bench_url = serve(BENCH)
+    driver = browser()
+    try:
+        first_frame(driver, web_url, args.loads)
+        frame_cost(driver, bench_url, args.rounds)
+        idle(driver, web_url, args.idle)
+    finally:
+        driver.quit()
+        web_server.shutdown()
+        bench_server.shutdown()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,479 @@
+#!/usr/bin/python3
+"""The web build in a real headless Chromium, driven through WebDriver with
+real pointer, wheel and key input, checked from the canvas's own pixels.
+
+    tests/web/browser_test.py BUILD_WEB_DIR [--screenshot FILE]
+
+Serves BUILD_WEB_DIR on 127.0.0.1 from this process, plus three broken
+variants of the page: /nowasm/ (no WebAssembly), /nodata/ (the pictures
+fail to download) and /badpic/ (table.bmp is not a picture). Every check
+polls for what it expects with a deadline; nothing sleeps a fixed time.
+
+Canvas pixel = (world + view offset) * zoom, offset (195, 165) and zoom 1.4
+at the start, as in tests/window/game_test.sh, whose checks this replays.
+"""
+import argparse
+import base64
+import http.server
+import json
+import os
+import re
+import sys
+import threading
+import time
+
+from selenium import webdriver
+from selenium.common.exceptions import WebDriverException
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.mouse_button import MouseButton
+from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+
+DEADLINE = float(os.environ.get("WEB_DEADLINE", "30"))  # generous: CI is busy
+
+
+def log(msg):
+    print("browser test: " + msg, file=sys.stderr, flush=True)
+
+
+class Failure(Exception):
+    pass
+
+
+# ------------------------------------------------------------------ server
+
+def make_handler(root):
+    script = open(os.path.join(root, "crunchtime.js"), encoding="utf-8").read()
+    files = json.loads("[" + re.search(r'"files":\[(.*?)\]', script).group(1) + "]")
+    table = next(f for f in files if f["filename"] == "/gfx/table.bmp")
+
+    class Handler(http.server.SimpleHTTPRequestHandler):
+        def __init__(self, *a, **kw):
+            super().__init__(*a, directory=root, **kw)
+
+        def log_message(self, *a):
+            pass
+
+        def send_bytes(self, body, kind):
+            self.send_response(200)
+            self.send_header("Content-Type", kind)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+
+        def do_GET(self):
+            variant, _, rest = self.path.lstrip("/").partition("/")
+            if variant not in ("nowasm", "nodata", "badpic"):
+                return super().do_GET()
+            name = rest.split("?")[0] or "index.html"
+            if variant == "nodata" and name == "crunchtime.data":
+                return self.send_error(404)
+            path = os.path.join(root, os.path.basename(name))
+            if not os.path.isfile(path):
+                return self.send_error(404)
+            body = open(path, "rb").read()
+            if variant == "nowasm" and name == "index.html":
+                body = body.replace(b"<head>", b"<head><script>delete window.WebAssembly;</script>")
+            if variant == "badpic" and name == "crunchtime.data":
+                start = table["start"]
+                body = body[:start] + b"This is not a picture." + body[start + 22:]
+            kind = {"html": "text/html", "js": "text/javascript", "wasm": "application/wasm"}
+            return self.send_bytes(body, kind.get(name.rsplit(".", 1)[-1], "application/octet-stream"))
+
+    return Handler
+
+
+def serve(root):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), make_handler(root))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, "http://127.0.0.1:%d/" % server.server_address[1]
+
+
+# ------------------------------------------------------------------ browser
+
+def open_browser():
+    opts = webdriver.ChromeOptions()
+    opts.binary_location = "/usr/bin/chromium"
+    for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=900,760",
+                "--disable-dev-shm-usage", "--no-first-run"):
+        opts.add_argument(arg)
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=opts)
+
+
+class Page:
+    """The game's page: canvas pixels and real input at canvas pixels."""
+
+    def __init__(self, driver):
+        self.d = driver
+        self.rows = None
+
+    def js(self, code, *args):
+        return self.d.execute_script(code, *args)
+
+    def state(self):
+        return self.js("return window.crunchtime || null")
+
+    def grab(self):
+        # The whole canvas as a flat RGBA list, one round trip.
+        data = self.js("""
+            var c = document.getElementById('canvas');
+            var d = c.getContext('2d', { alpha: false }).getImageData(0, 0, c.width, c.height).data;
+            var s = '';
+            for (var i = 0; i < d.length; i += 0x8000)
+                s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+            return btoa(s);
+        """)
+        self.rows = base64.b64decode(data)
+        return self.rows
+
+    def rgb(self, x, y):
+        i = (y * 640 + x) * 4
+        return tuple(self.rows[i:i + 3])
+
+    def count(self, x0, y0, w, h, test):
+        n = 0
+        for y in range(y0, y0 + h):
+            for x in range(x0, x0 + w):
+                if test(*self.rgb(x, y)):
+                    n += 1
+        return n
+
+    def sig(self, x0, y0, w, h):
+        return bytes(b for y in range(y0, y0 + h) for b in self.rows[(y * 640 + x0) * 4:(y * 640 + x0 + w) * 4])
+
+    def wait(self, what, cond, deadline=DEADLINE):
+        end = time.monotonic() + deadline
+        while True:
+            self.grab()
+            if cond():
+                return
+            if time.monotonic() > end:
+                raise Failure("waited %gs for %s" % (deadline, what))
+            time.sleep(0.03)  # polling interval, not a wait for the game
+
+    def origin(self):
+        r = self.js("var r = document.getElementById('canvas').getBoundingClientRect();"
+                    "return [r.left, r.top, r.width / 640, r.height / 480];")
+        return r
+
+    def to_page(self, x, y):
+        left, top, sx, sy = self.origin()
+        return int(left + (x + 0.5) * sx), int(top + (y + 0.5) * sy)
+
+    def move(self, x, y):
+        px, py = self.to_page(x, y)
+        a = ActionBuilder(self.d)
+        a.pointer_action.move_to_location(px, py)
+        a.perform()
+
+    def click(self, x, y, button=MouseButton.LEFT):
+        px, py = self.to_page(x, y)
+        a = ActionBuilder(self.d)
+        a.pointer_action.move_to_location(px, py).pointer_down(button).pointer_up(button)
+        a.perform()
+
+    def drag(self, x0, y0, x1, y1, button=MouseButton.RIGHT):
+        # The game reads a held button once a frame: each step waits for
+        # the page's animation ticks, so it sees the press, the moves and
+        # the release in separate frames, as from a hand.
+        p0, p1 = self.to_page(x0, y0), self.to_page(x1, y1)
+        mid = ((p0[0] + p1[0]) // 2, (p0[1] + p1[1]) // 2)
+        steps = (lambda a: a.move_to_location(*p0).pointer_down(button),
+                 lambda a: a.move_to_location(*mid),
+                 lambda a: a.move_to_location(*p1),
+                 lambda a: a.pointer_up(button))
+        for step in steps:
+            a = ActionBuilder(self.d)
+            step(a.pointer_action)
+            a.perform()
+            self.animation_frames()
+
+    def wheel(self, x, y, notches):
+        px, py = self.to_page(x, y)
+        ActionChains(self.d).scroll_from_origin(
+            ScrollOrigin.from_viewport(px, py), 0, -100 * notches).perform()
+
+    def keys(self, *keys):
+        ActionChains(self.d).send_keys(*keys).perform()
+
+    def animation_frames(self, n=3):
+        # Resolves after n of the page's animation ticks: enough for the
+        # game to have run a frame on anything sent before.
+        self.d.execute_async_script("""
+            var done = arguments[arguments.length - 1], n = arguments[0];
+            (function step() { if (n-- <= 0) done(); else requestAnimationFrame(step); })();
+        """, n)
+
+
+# ------------------------------------------------------------------ colours
+
+def floor(r, g, b):
+    return b == 40 and r in (25, 55) and g in (30, 55)
+
+
+def not_floor(r, g, b):
+    return not floor(r, g, b)
+
+
+def black(r, g, b):
+    return (r, g, b) == (0, 0, 0)
+
+
+def white(r, g, b):
+    return (r, g, b) == (255, 255, 255)
+
+
+def green(r, g, b):
+    return (r, g, b) == (0, 255, 0)
+
+
+def panel(r, g, b):
+    return (r, g, b) == (0, 255, 155)
+
+
+def red(r, g, b):
+    return (r, g, b) == (255, 0, 0)
+
+
+def check(cond, what):
+    if not cond:
+        raise Failure(what)
+
+
+# ------------------------------------------------------------------ the checks
+
+def start(p, url):
+    p.d.get(url)
+    p.wait("the first frame", lambda: (p.state() or {}).get("framesShown", 0) > 0 or
+           (p.state() or {}).get("problem"))
+    check(not p.state()["problem"], "the page reports: %s" % p.state()["problem"])
+    p.move(620, 20)  # over the panel, where no room lies below
+
+
+def label_at(p, x, y):
+    # White text with a black outline: a white pixel right of a black one.
+    n = 0
+    for yy in range(max(0, y - 21), min(480, y - 3)):
+        for xx in range(x, min(640, x + 63)):
+            if white(*p.rgb(xx, yy)) and black(*p.rgb(xx - 1, yy)):
+                n += 1
+    return n >= 6
+
+
+def hover(p, x, y, what):
+    p.move(x, y)
+    p.wait("the hover label of %s at (%d, %d)" % (what, x, y), lambda: label_at(p, x, y))
+
+
+def play(p, url, screenshot):
+    start(p, url)
+    check(p.d.title == "Halvorin Application", "title is %r" % p.d.title)
+    size = p.js("var c = document.getElementById('canvas'); return [c.width, c.height];")
+    check(size == [640, 480], "canvas is %r" % size)
+    hint = p.js("return document.getElementById('line').getBoundingClientRect().height")
+    check(hint < 24, "the hint takes more than one line")
+
+    # --- The start-up scene.
+    p.wait("the study's and the hall's floors",
+           lambda: p.rgb(273, 91) == (25, 55, 40) and p.rgb(357, 259) == (25, 30, 40))
+    check(p.count(400, 0, 240, 480, panel) >= 240 * 480 * 3 // 4, "no panel at x >= 400")
+    check(p.count(0, 0, 400, 480, panel) == 0, "panel colour left of x 400")
+    check(p.count(420, 300, 40, 16, black) >= 20, "no STATS text in the panel")
+    check(p.count(410, 20, 96, 16, black) >= 40, "no story text in the panel")
+    check(p.count(10, 465, 160, 15, white) >= 30, "no score line")
+    hall_me, doorphone = (282, 282, 55, 77), (340, 312, 27, 72)
+    check(p.count(*hall_me, not_floor) == 0, "the hall's narrator shows too early")
+    check(p.count(*doorphone, not_floor) == 0, "the door phone shows too early")
+
+    # --- A right-button drag moves the apartment with the pointer, and
+    # opens no context menu.
+    p.js("window.menus = []; window.addEventListener('contextmenu',"
+         " function (e) { window.menus.push(e.defaultPrevented); });")
+    before = p.grab()
+    p.drag(620, 20, 580, 60)  # 40 px left, 40 down: 56 and 56 at zoom 1.4
+
+    def moved():
+        same = total = 0
+        for y in range(130, 440, 7):
+            for x in range(20, 330, 7):
+                total += 1
+                i, j = (y * 640 + x) * 4, ((y - 56) * 640 + x + 56) * 4
+                same += p.rows[i:i + 3] == before[j:j + 3]
+        return same >= total * 0.97
+    p.wait("the apartment 56 px left and down after the drag", moved)
+    menus = p.js("return window.menus")
+    check(menus and all(menus), "context menu events not stopped: %r" % menus)
+    p.drag(580, 60, 620, 20)
+    p.wait("the apartment back after the drag back",
+           lambda: p.rgb(273, 91) == (25, 55, 40) and p.rgb(357, 259) == (25, 30, 40))
+
+    # --- Hover tint, and back.
+    hover(p, 357, 259, "the hall")
+    check(p.rgb(357, 259) == (55, 30, 40), "the hovered hall is %r" % (p.rgb(357, 259),))
+    p.move(620, 20)
+    p.wait("the hall to lose its tint", lambda: p.rgb(357, 259) == (25, 30, 40))
+
+    # --- Selecting the hall, then the study again.
+    p.click(357, 259)
+    p.wait("the hall selected with its pictures",
+           lambda: p.rgb(357, 259) == (55, 55, 40) and p.rgb(273, 91) == (25, 30, 40) and
+           p.count(*hall_me, not_floor) >= 300 and p.count(*doorphone, not_floor) >= 200)
+    p.click(273, 91)
+    p.wait("the study selected again",
+           lambda: p.rgb(273, 91) == (55, 55, 40) and p.rgb(357, 259) == (25, 30, 40) and
+           p.count(*hall_me, not_floor) == 0 and p.count(*doorphone, not_floor) == 0)
+
+    # --- The bathroom (world (-110, 130)) refuses: a feed line, and the
+    # study stays selected.
+    feed0 = (10, 19, 360, 18)
+    check(p.count(*feed0, green) == 0, "a feed line before any click")
+    hover(p, 119, 413, "the bathroom")
+    p.click(119, 413)
+    p.wait("the bathroom's feed line", lambda: p.count(*feed0, green) >= 30)
+    p.move(620, 20)
+    p.wait("the study still selected, the bathroom not",
+           lambda: p.rgb(273, 91) == (25, 55, 40) and p.rgb(119, 413) == (25, 30, 40))
+
+    # --- The narrator (world (-52, -114)): a feed line, lower self esteem,
+    # the slumped picture.
+    narrator, esteem = (200, 72, 38, 77), (420, 400, 200, 16)
+    hover(p, 219, 115, "the narrator")
+    if screenshot:
+        p.d.find_element("tag name", "main").screenshot(screenshot)
+        log("saved " + screenshot)
+    b_feed, b_esteem, b_narrator = p.sig(*feed0), p.sig(*esteem), p.sig(*narrator)
+    p.click(219, 115)
+    p.wait("the feed line, lower self esteem and the slumped narrator",
+           lambda: p.sig(*feed0) != b_feed and p.count(*feed0, green) >= 30 and
+           p.sig(*esteem) != b_esteem and p.sig(*narrator) != b_narrator)
+
+    # --- Sit down, then the work station opens the "Do what?" menu.
+    chair = (93, 72, 88, 88)
+    hover(p, 137, 116, "the chair")
+    b_chair, b_feed = p.sig(*chair), p.sig(*feed0)
+    p.click(137, 116)
+    p.wait("the seated narrator and his feed line",
+           lambda: p.sig(*chair) != b_chair and p.count(200, 115, 40, 34, not_floor) == 0 and
+           p.sig(*feed0) != b_feed)
+    p.move(620, 20)
+    hover(p, 80, 82, "the work station")
+    p.click(80, 82)
+    p.wait('the "Do what?" menu',
+           lambda: p.rgb(30, 60) == (255, 255, 255) and p.rgb(250, 70) == (255, 255, 255) and
+           p.rgb(285, 100) == (255, 0, 0) and p.rgb(52, 78) == (255, 0, 0) and
+           p.count(50, 50, 64, 16, red) >= 20 and p.count(55, 80, 200, 16, white) >= 40)
+
+
+def zoom_and_end(p, url):
+    start(p, url)
+    # --- The pointer is mapped to canvas pixels when the page scales the
+    # canvas: at half size, the hall's half-size place tints the hall.
+    p.js("var c = document.getElementById('canvas'); c.style.width = '320px'; c.style.height = '240px';")
+    p.move(357, 259)  # at the page point half as far from the canvas's corner
+    p.wait("the hall tinted under the pointer on the scaled canvas",
+           lambda: p.rgb(357, 259) == (55, 30, 40))
+    p.js("var c = document.getElementById('canvas'); c.style.width = ''; c.style.height = '';")
+    p.move(620, 20)
+    p.wait("the hall untinted", lambda: p.rgb(357, 259) == (25, 30, 40))
+
+    # --- Zoom steps, none of which scrolls the page (made taller than the
+    # window here): the wheel and Page Up zoom in about the top-left corner,
+    # so the study's edge passes (380, 91); Page Down and keypad minus out.
+    p.js("document.body.style.height = '4000px'; window.scrollTo(0, 0);")
+    living = lambda: p.rgb(380, 91) == (25, 30, 40)
+    study = lambda: p.rgb(380, 91) == (25, 55, 40)
+    p.wait("the living room's floor at (380, 91)", living)
+    p.wheel(300, 300, 1)
+    p.wait("the study under (380, 91) after a wheel step", study)
+    check(p.rgb(402, 2) == (0, 255, 155), "the panel moved with the zoom")
+    p.keys(Keys.PAGE_DOWN)
+    p.wait("the living room back after Page Down", living)
+    p.keys(Keys.PAGE_UP)
+    p.wait("the study again after Page Up", study)
+    p.keys(Keys.SUBTRACT)
+    p.wait("the living room back after keypad minus", living)
+    check(p.js("return window.scrollY") == 0, "the page scrolled")
+
+    # --- Escape ends the game: the page says so, and no frame runs after.
+    p.keys(Keys.ESCAPE)
+    p.wait("the page to say the game has ended", lambda: p.state()["ended"])
+    text = p.js("return document.getElementById('line').textContent")
+    check("ended" in text and "Reload" in text, "the page says %r" % text)
+    shown, last = p.state()["framesShown"], p.grab()
+    p.move(357, 259)
+    p.wheel(300, 300, 1)
+    p.animation_frames(5)
+    check(p.grab() == last and p.state()["framesShown"] == shown, "a frame ran after Escape")
+
+
+def best_score(p, url):
+    # highscore.txt's exact bytes in storage show on the score line after
+    # a reload, and stay as they were.
+    start(p, url)
+    p.wait("the score line", lambda: p.count(10, 465, 300, 15, white) >= 30)
+    right = lambda: max(x for x in range(0, 400) if p.count(x, 465, 1, 15, white))
+    zero = right()
+    p.js("localStorage.setItem('crunchtime:highscore.txt', '1234\\r\\n');")
+    p.d.refresh()
+    start(p, url)
+    p.wait("\"Hiscore: 1234\" (three digits wider than \"Hiscore: 0\")",
+           lambda: p.count(10, 465, 300, 15, white) >= 30 and right() == zero + 24)
+    kept = p.js("return localStorage.getItem('crunchtime:highscore.txt')")
+    check(kept == "1234\r\n", "storage holds %r" % kept)
+    p.js("localStorage.removeItem('crunchtime:highscore.txt')")
+
+
+def broken_pages(p, base):
+    for variant, want in (("nowasm", "WebAssembly"), ("nodata", "could not load"),
+                          ("badpic", "gfx/table.bmp")):
+        p.d.get(base + variant + "/")
+        p.wait("the message of the %s page" % variant,
+               lambda: (p.state() or {}).get("problem"))
+        text = p.js("return document.getElementById('problem').textContent")
+        shown = p.js("return getComputedStyle(document.getElementById('problem')).display")
+        hidden = p.js("return getComputedStyle(document.getElementById('canvas')).display")
+        check(want in text and shown == "block" and hidden == "none",
+              "%s: the page shows %r" % (variant, text))
+        log("%s: %s" % (variant, text))
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("web_dir")
+    ap.add_argument("--screenshot")
+    args = ap.parse_args()
+    if not os.path.isfile(os.path.join(args.web_dir, "crunchtime.wasm")):
+        log("FAIL: %s has no build (make web)" % args.web_dir)
+        return 1
+    server, url = serve(os.path.abspath(args.web_dir))
+    driver = open_browser()
+    p = Page(driver)
+    step = "start"
+    try:
+        for step, run in (("play", lambda: play(p, url, args.screenshot)),
+                          ("zoom and end", lambda: zoom_and_end(p, url)),
+                          ("best score", lambda: best_score(p, url)),
+                          ("broken pages", lambda: broken_pages(p, url))):
+            run()
+            log(step + ": passed")
+    except (Failure, WebDriverException) as e:
+        log("FAIL in %s: %s" % (step, e))
+        try:
+            driver.save_screenshot("browser_test-failure.png")
+            log("the page at that moment: browser_test-failure.png")
+            for entry in driver.get_log("browser"):
+                log("console: %s" % entry["message"])
+        except WebDriverException:
+            pass
+        return 1
+    finally:
+        driver.quit()
+        server.shutdown()
+    log("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

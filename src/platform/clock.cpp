@@ -17,17 +17,6 @@ int64_t read_ns(clockid_t clock) {
   return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-<<<<<<< HEAD
-// Sleeps until the monotonic clock reaches the start of millisecond `ms`.
-void sleep_to(int64_t ms) {
-  const int64_t until = ms * kNsPerMs;
-  timespec target;
-  target.tv_sec = time_t(until / 1000000000);
-  target.tv_nsec = long(until % 1000000000);
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &target, nullptr) == EINTR) {
-  }
-}
-=======
 #ifdef __EMSCRIPTEN__
 // A page's monotonic clock starts at 0 with the page. Counted from the wall
 // clock's reading at that moment instead, it still never steps, and the seed
@@ -41,7 +30,16 @@ int64_t now_ns() {
   return read_ns(CLOCK_MONOTONIC);
 }
 #endif
->>>>>>> main
+
+// Sleeps until the monotonic clock reaches the start of millisecond `ms`.
+void sleep_to(int64_t ms) {
+  const int64_t until = ms * kNsPerMs;
+  timespec target;
+  target.tv_sec = time_t(until / 1000000000);
+  target.tv_nsec = long(until % 1000000000);
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &target, nullptr) == EINTR) {
+  }
+}
 
 }  // namespace
 

@@ -1,11 +1,5 @@
-<<<<<<< HEAD
-// Picture loading: SDL decodes the BMP; we cut the cells, converting each
-// into place with the mask colour and premultiplied alpha.
-#include <SDL.h>
-=======
 // Picture loading: the BMP decoder (bmp.cpp) gives the pixels, we add the
 // mask colour, premultiply and cut the cells.
->>>>>>> main
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -134,30 +128,10 @@ std::unique_ptr<Image> decode_image(const void* data, size_t size, int cell_w, i
     return nullptr;
   }
 
-<<<<<<< HEAD
-  SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
-  Surface loaded(rw ? SDL_LoadBMP_RW(rw, 1) : nullptr);
-  if (!loaded) {
-    *error = std::string("cannot decode BMP: ") + SDL_GetError();
-    return nullptr;
-  }
-  // Palette pictures cannot be converted a piece at a time: those alone go
-  // through a whole converted copy first.
-  if (SDL_ISPIXELFORMAT_INDEXED(loaded->format->format)) {
-    loaded.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!loaded) {
-      *error = std::string("cannot convert BMP: ") + SDL_GetError();
-      return nullptr;
-    }
-  }
-
-  const int w = loaded->w, h = loaded->h;
-=======
   BmpPixels pic;
   if (!decode_bmp(static_cast<const uint8_t*>(data), size, &pic, error)) return nullptr;
 
   const int w = pic.w, h = pic.h;
->>>>>>> main
   if (cells == 0) {
     cells = 1;
     cell_w = w;
@@ -176,53 +150,6 @@ std::unique_ptr<Image> decode_image(const void* data, size_t size, int cell_w, i
   img->cell_h = cell_h;
   img->cells = cells;
   img->px.resize(size_t(cells) * cell_w * cell_h);
-<<<<<<< HEAD
-  // Each cell is converted from the decoded rows straight into its place.
-  // The layouts of the game's own pictures (three or four bytes of plain
-  // RGB) are read, masked and premultiplied in that one pass.
-  if (SDL_MUSTLOCK(loaded.get())) SDL_LockSurface(loaded.get());
-  const SDL_PixelFormat* f = loaded->format;
-  const auto* base = static_cast<const uint8_t*>(loaded->pixels);
-  const int bytes_pp = f->BytesPerPixel;
-  const bool plain_rgb = f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF;
-  const bool rgb24 = plain_rgb && bytes_pp == 3;
-  const bool rgb32 = plain_rgb && bytes_pp == 4 && (f->Amask == 0 || f->Amask == 0xFF000000u);
-  const uint32_t opaque = f->Amask == 0 ? 0xFF000000u : 0;
-  bool converted = true;
-  for (int c = 0; c < cells && converted; ++c) {
-    const int x0 = c % per_row * cell_w, y0 = c / per_row * cell_h;
-    const uint8_t* from = base + size_t(y0) * loaded->pitch + size_t(x0) * bytes_pp;
-    uint32_t* to = img->px.data() + size_t(c) * cell_w * cell_h;
-    if (!rgb24 && !rgb32) {
-      converted = SDL_ConvertPixels(cell_w, cell_h, f->format, from, loaded->pitch,
-                                    SDL_PIXELFORMAT_ARGB8888, to, cell_w * 4) == 0;
-      for (uint32_t* p = to; p < to + size_t(cell_w) * cell_h; ++p)
-        *p = (*p & 0xFFFFFF) == g_mask ? 0 : premultiply(*p);
-      continue;
-    }
-    const uint32_t mask = g_mask;
-    for (int y = 0; y < cell_h; ++y, from += loaded->pitch) {
-      const uint8_t* q = from;
-      if (rgb24) {
-        // Opaque throughout: premultiplying changes nothing.
-        for (int x = 0; x < cell_w; ++x, q += 3) {
-          const uint32_t v = uint32_t(q[0]) | uint32_t(q[1]) << 8 | uint32_t(q[2]) << 16;
-          *to++ = v == mask ? 0 : v | 0xFF000000u;
-        }
-      } else {
-        for (int x = 0; x < cell_w; ++x, q += 4) {
-          const uint32_t v = le32(q) | opaque;
-          *to++ = (v & 0xFFFFFF) == mask ? 0 : premultiply(v);
-        }
-      }
-    }
-  }
-  if (SDL_MUSTLOCK(loaded.get())) SDL_UnlockSurface(loaded.get());
-  if (!converted) {
-    *error = std::string("cannot convert BMP: ") + SDL_GetError();
-    return nullptr;
-  }
-=======
   uint32_t* out = img->px.data();
   for (int c = 0; c < cells; ++c) {
     int x0 = c % per_row * cell_w, y0 = c / per_row * cell_h;
@@ -234,7 +161,6 @@ std::unique_ptr<Image> decode_image(const void* data, size_t size, int cell_w, i
       }
     }
   }
->>>>>>> main
   return img;
 }
 

@@ -367,21 +367,16 @@ void set_chance_override(std::function<int(int lo, int hi)> f);
 
 bool open_window(std::string* error);
 void pump();
-<<<<<<< HEAD
 // Sleeps until the next frame slot is due. A frame waits first and then
 // reads input, draws and shows at once, so what it shows is no older than
 // the time it takes to draw.
 void wait_for_slot();
 // Shows the canvas now.
 void show();
-=======
-// Paces to the next slot, then shows the canvas.
-void present();
 // Pacer::due() on the context's pacer and clock.
 bool frame_due(uint32_t early_ms);
 // Backend::keep_file() when there is a context.
 bool keep_file(const std::string& path);
->>>>>>> main
 // The clock as the game keeps it: a signed 32-bit view of the tick count.
 int32_t millisecs();
 void delay(uint32_t ms);

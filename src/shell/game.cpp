@@ -134,15 +134,18 @@ bool frame() {
   return true;
 }
 
+bool start_up_or_report() {
+  std::string error;
+  if (start_up(&error)) return true;
+  std::fprintf(stderr, "crunchtime: %s\n", error.c_str());
+  plat::backend().error_box(error);
+  plat::shutdown();
+  return false;
+}
+
 int run_game(std::unique_ptr<plat::Backend> backend) {
   plat::init(std::move(backend));
-  std::string error;
-  if (!start_up(&error)) {
-    std::fprintf(stderr, "crunchtime: %s\n", error.c_str());
-    plat::backend().error_box(error);
-    plat::shutdown();
-    return 1;
-  }
+  if (!start_up_or_report()) return 1;
   while (frame()) {
   }
   plat::shutdown();

@@ -12,6 +12,10 @@
 // window or a picture cannot be had; nothing is drawn then.
 bool start_up(std::string* error);
 
+// start_up(), or on failure the error line and box, the context shut down,
+// and false: how every entry begins.
+bool start_up_or_report();
+
 // The wait for the frame's slot, the exit test and, unless it ends the
 // loop, one frame (update, draw, show, the 1 ms sleep). False when the loop
 // ends.

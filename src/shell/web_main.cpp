@@ -4,9 +4,6 @@
 // skipped, one that comes late restarts the schedule.
 #include <emscripten/emscripten.h>
 
-#include <cstdio>
-#include <string>
-
 #include "shell/game.h"
 
 namespace {
@@ -33,13 +30,7 @@ void tick() {
 
 int main() {
   plat::init(plat::make_web_backend());
-  std::string error;
-  if (!start_up(&error)) {
-    std::fprintf(stderr, "crunchtime: %s\n", error.c_str());
-    plat::backend().error_box(error);
-    plat::shutdown();
-    return 1;
-  }
+  if (!start_up_or_report()) return 1;
   emscripten_set_main_loop(tick, 0, false);
   return 0;
 }

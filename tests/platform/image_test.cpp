@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "proc_io.h"
 
 namespace {
 
@@ -236,16 +237,6 @@ TEST(Image, RefusesOtherLayouts) {
     EXPECT_EQ(decode(c.bytes, 0, 0, 0, &error), nullptr);
     EXPECT_NE(error.find(c.want), std::string::npos) << error;
   }
-}
-
-// Bytes this process has read so far (read calls of any kind).
-int64_t bytes_read() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  int64_t value = 0;
-  while (io >> key >> value)
-    if (key == "rchar:") return value;
-  return -1;
 }
 
 // Files a player or an attacker may put where a picture belongs: each is

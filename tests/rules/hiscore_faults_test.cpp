@@ -16,6 +16,7 @@
 #include <iterator>
 #include <string>
 
+#include "proc_io.h"
 #include "rules/hiscore.h"
 #include "scratch_dir.h"
 
@@ -29,15 +30,6 @@ std::string get(const fs::path& p) {
 }
 void put(const fs::path& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary) << bytes;
-}
-
-int64_t bytes_read() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  int64_t value = 0;
-  while (io >> key >> value)
-    if (key == "rchar:") return value;
-  return -1;
 }
 
 // Runs `f` in a child process, as "nobody" when `unprivileged` and we are

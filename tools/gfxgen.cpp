@@ -1,9 +1,11 @@
 // gfxgen: draws the game's pictures and writes them as BMP files.
 //   gfxgen DIR           every picture of the item table (src/state/items.def) into DIR
-//   gfxgen --icons DIR   the menu icon, crunchtime-SIZE.png, into DIR
+//   gfxgen --icons DIR   the menu icon, crunchtime-SIZE.png, into DIR (the
+//                        web page's two sizes too)
 // Every strip is two cells side by side: cell 0 is the item at rest, cell 1
 // its other state. Output depends on nothing but this code.
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -653,11 +655,15 @@ std::vector<uint32_t> shrink(const std::vector<uint32_t>& src, int side, int k) 
   return dst;
 }
 
-int write_icons(const std::string& dir) {
-  const int big = kIconSizes[0];
+// The web page's icons, from art drawn at a size both divide.
+constexpr int kWebIconSizes[] = {512, 192};
+constexpr int kWebIconArt = 1536;
+
+int write_icons(const std::string& dir, int big, const int* sizes, int count) {
   const std::vector<uint32_t> art = draw_icon(big);
   int failed = 0;
-  for (int size : kIconSizes) {
+  for (int i = 0; i < count; ++i) {
+    const int size = sizes[i];
     std::string path = dir + "/crunchtime-" + std::to_string(size) + ".png";
     if (!write_file(path, encode_png(shrink(art, big, big / size), size, size))) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
@@ -665,6 +671,11 @@ int write_icons(const std::string& dir) {
     }
   }
   return failed;
+}
+
+int write_icons(const std::string& dir) {
+  return write_icons(dir, kIconSizes[0], kIconSizes, int(std::size(kIconSizes))) |
+         write_icons(dir, kWebIconArt, kWebIconSizes, int(std::size(kWebIconSizes)));
 }
 
 }  // namespace

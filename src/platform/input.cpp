@@ -16,27 +16,32 @@ void Input::reset() {
 }
 
 void Input::on_motion(int x, int y) {
+  ++events_;
   mx_ = x;
   my_ = y;
 }
 
 void Input::on_button(int button, bool down) {
+  ++events_;
   if (!valid_button(button)) return;
   if (down && !button_down_[button]) ++button_hits_[button];
   button_down_[button] = down;
 }
 
 void Input::on_wheel(int notches) {
+  ++events_;
   wheel_ += notches;
 }
 
 void Input::on_key(int code, bool down, bool repeat) {
+  ++events_;
   if (!valid_key(code)) return;
   if (down && !repeat && !key_down_[code]) ++key_hits_[code];
   key_down_[code] = down;
 }
 
 void Input::on_close() {
+  ++events_;
   close_ = true;
 }
 

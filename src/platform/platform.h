@@ -238,6 +238,11 @@ class Input {
   void on_key(int code, bool down, bool repeat);
   void on_close();
 
+  // Grows with every event fed in: a loop tells from it whether a frame
+  // read any input.
+  uint64_t events() const { return events_; }
+  bool any_button_down() const { return button_down_[1] || button_down_[2] || button_down_[3]; }
+
   int mouse_x() const { return mx_; }
   int mouse_y() const { return my_; }
   int wheel() const { return wheel_; }
@@ -253,6 +258,7 @@ class Input {
   int key_hits_[kKeyCount] = {};
   bool key_down_[kKeyCount] = {};
   bool close_ = false;
+  uint64_t events_ = 0;
 };
 
 // ---------------------------------------------------------------- chance
@@ -314,6 +320,9 @@ class Backend {
   // Tells the player about a fatal start-up problem (stderr is written by
   // the caller; a backend with a display may also show a box).
   virtual void error_box(const std::string& /*message*/) {}
+  // Input is queued for a later frame, or a button or finger is held:
+  // frames must go on even when nothing on screen changes.
+  virtual bool busy() const { return false; }
   // Called after the game replaced a file in the working folder; a backend
   // whose files do not outlive it (the browser) keeps a copy. False when
   // it cannot.
@@ -322,6 +331,9 @@ class Backend {
 
 std::unique_ptr<Backend> make_sdl_backend();
 std::unique_ptr<Backend> make_web_backend();  // only in the browser build
+// Called by the browser backend whenever input arrives, to wake a loop
+// that sleeps.
+void set_web_input_hook(void (*hook)());
 
 // The clock every real backend keeps: milliseconds of the system's
 // monotonic clock (its uptime), in 32 bits that may wrap.

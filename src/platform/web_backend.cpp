@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/input_queue.h"
 #include "platform/platform.h"
 
 namespace plat {
@@ -115,6 +116,13 @@ int key_code(const char* code) {
 
 constexpr const char* kCanvas = "#canvas";
 
+// Touch gestures, in page pixels and milliseconds.
+constexpr double kTouchSlop = 10;  // a finger that moves less still taps
+constexpr uint32_t kLongPressMs = 500;
+constexpr double kPinchStep = 1.2;  // the fingers' spread per zoom step
+
+void (*g_input_hook)() = nullptr;
+
 class WebBackend : public Backend {
  public:
   ~WebBackend() override {
@@ -125,6 +133,10 @@ class WebBackend : public Backend {
     emscripten_set_wheel_callback(kCanvas, nullptr, true, nullptr);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+    emscripten_set_touchstart_callback(kCanvas, nullptr, true, nullptr);
+    emscripten_set_touchmove_callback(kCanvas, nullptr, true, nullptr);
+    emscripten_set_touchend_callback(kCanvas, nullptr, true, nullptr);
+    emscripten_set_touchcancel_callback(kCanvas, nullptr, true, nullptr);
   }
 
   bool open_window(std::string* error) override {
@@ -144,29 +156,21 @@ class WebBackend : public Backend {
     emscripten_set_wheel_callback(kCanvas, this, true, on_wheel);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, on_key);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, on_key);
+    // A touch's later events go to where it started, the canvas.
+    emscripten_set_touchstart_callback(kCanvas, this, true, on_touch);
+    emscripten_set_touchmove_callback(kCanvas, this, true, on_touch);
+    emscripten_set_touchend_callback(kCanvas, this, true, on_touch);
+    emscripten_set_touchcancel_callback(kCanvas, this, true, on_touch);
     open_ = true;
     return true;
   }
 
   void pump(Input& in) override {
-    for (const Event& e : events_) {
-      switch (e.kind) {
-        case Event::kMotion:
-          in.on_motion(e.a, e.b);
-          break;
-        case Event::kButton:
-          in.on_button(e.a, e.b != 0);
-          break;
-        case Event::kWheel:
-          in.on_wheel(e.a);
-          break;
-        case Event::kKey:
-          in.on_key(e.a, e.b != 0, e.c != 0);
-          break;
-      }
-    }
-    events_.clear();
+    touch_timers();
+    queue_.pump(in);
   }
+
+  bool busy() const override { return !queue_.empty() || held_ || touch_.mode != Touch::kNone; }
 
   // Only a frame that changed goes to the page, and of it only the band of
   // rows that differ from the last one sent.
@@ -206,37 +210,45 @@ class WebBackend : public Backend {
   bool keep_file(const std::string& path) override { return js_keep_file(path.c_str()) != 0; }
 
  private:
-  struct Event {
-    enum Kind { kMotion, kButton, kWheel, kKey } kind;
-    int a, b, c;
-  };
+  void push_motion(int x, int y) {
+    queue_.motion(x, y);
+    if (g_input_hook) g_input_hook();
+  }
+  void push_button(int b, bool down, int x, int y) {
+    queue_.button(b, down, x, y);
+    if (g_input_hook) g_input_hook();
+  }
+  void push_wheel(int notches, bool own_frame) {
+    queue_.wheel(notches, own_frame);
+    if (g_input_hook) g_input_hook();
+  }
 
-  void motion(const EmscriptenMouseEvent& e, int* x, int* y) {
+  // Page pixels to canvas pixels.
+  void to_canvas(double page_x, double page_y, int* x, int* y) {
     double box[4];
     js_canvas_box(box);
-    const double fx = (double(e.clientX) - box[0]) * box[2];
-    const double fy = (double(e.clientY) - box[1]) * box[3];
-    *x = trunc_to_int(float(std::floor(fx)));
-    *y = trunc_to_int(float(std::floor(fy)));
+    *x = trunc_to_int(float(std::floor((page_x - box[0]) * box[2])));
+    *y = trunc_to_int(float(std::floor((page_y - box[1]) * box[3])));
   }
 
   static EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void* self_ptr) {
     auto* self = static_cast<WebBackend*>(self_ptr);
     int x, y;
-    self->motion(*e, &x, &y);
+    self->to_canvas(double(e->clientX), double(e->clientY), &x, &y);
     const bool inside = x >= 0 && y >= 0 && x < kWindowWidth && y < kWindowHeight;
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
       // Outside the canvas only while a button is held there.
-      if (inside || self->held_) self->events_.push_back({Event::kMotion, x, y, 0});
+      if (inside || self->held_) self->push_motion(x, y);
       return false;
     }
     const int b = button_code(e->button);
     const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
     if (!down && !(self->held_ & (1 << b))) return false;  // pressed elsewhere on the page
-    self->events_.push_back({Event::kMotion, x, y, 0});
     if (b) {
       self->held_ = down ? self->held_ | (1 << b) : self->held_ & ~(1 << b);
-      self->events_.push_back({Event::kButton, b, down, 0});
+      self->push_button(b, down, x, y);
+    } else {
+      self->push_motion(x, y);
     }
     return down;  // no text selection or focus change from a press on the game
   }
@@ -252,7 +264,7 @@ class WebBackend : public Backend {
     if ((d > 0) != (self->wheel_ > 0)) self->wheel_ = 0;
     self->wheel_ += d;
     if (self->wheel_ >= step || self->wheel_ <= -step) {
-      self->events_.push_back({Event::kWheel, self->wheel_ > 0 ? 1 : -1, 0, 0});
+      self->push_wheel(self->wheel_ > 0 ? 1 : -1, false);
       self->wheel_ = 0;
     }
     return true;  // the page does not scroll
@@ -262,11 +274,126 @@ class WebBackend : public Backend {
     auto* self = static_cast<WebBackend*>(self_ptr);
     const int code = key_code(e->code);
     if (!code) return false;
-    self->events_.push_back({Event::kKey, code, type == EMSCRIPTEN_EVENT_KEYDOWN, e->repeat});
+    self->queue_.key(code, type == EMSCRIPTEN_EVENT_KEYDOWN, e->repeat);
+    if (g_input_hook) g_input_hook();
     return true;  // Page Up / Page Down do not scroll the page
   }
 
-  std::vector<Event> events_;
+  // ------------------------------------------------------------ touch
+
+  // One finger taps (a left click where it landed), drags (a right-button
+  // drag) or, held still, points (the hover label, no click); two fingers
+  // zoom by the game's steps, and the gesture stays a zoom until every
+  // finger is off.
+  struct Finger {
+    long id;
+    double x, y;  // page pixels
+  };
+  struct Touch {
+    enum Mode { kNone, kPending, kDrag, kPoint, kPinch } mode = kNone;
+    long id = 0;  // the finger that taps, drags or points
+    double x0 = 0, y0 = 0;
+    int cx = 0, cy = 0;  // where it landed on the canvas
+    uint32_t since = 0;
+    double spread = 0;  // the fingers' distance at the last zoom step
+  };
+
+  const Finger* finger(long id) const {
+    for (const Finger& f : fingers_)
+      if (f.id == id) return &f;
+    return nullptr;
+  }
+
+  double spread() const {
+    return std::hypot(fingers_[0].x - fingers_[1].x, fingers_[0].y - fingers_[1].y);
+  }
+
+  void touch_timers() {
+    if (touch_.mode == Touch::kPending && ticks() - touch_.since >= kLongPressMs)
+      touch_.mode = Touch::kPoint;
+  }
+
+  static EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void* self_ptr) {
+    auto* self = static_cast<WebBackend*>(self_ptr);
+    const bool ended = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+    for (int i = 0; i < e->numTouches; ++i) {
+      const EmscriptenTouchPoint& t = e->touches[i];
+      if (t.isChanged) self->touch(t.identifier, double(t.clientX), double(t.clientY), type, ended);
+    }
+    return true;  // no scroll, zoom, magnifier or mouse events made up from the touch
+  }
+
+  void touch(long id, double px, double py, int type, bool ended) {
+    Touch& t = touch_;
+    touch_timers();
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+      if (!finger(id)) fingers_.push_back({id, px, py});
+      if (fingers_.size() == 1 && t.mode == Touch::kNone) {
+        t = Touch{Touch::kPending, id, px, py, 0, 0, ticks(), 0};
+        to_canvas(px, py, &t.cx, &t.cy);
+        push_motion(t.cx, t.cy);  // the game sees what the finger is on
+      } else if (fingers_.size() >= 2) {
+        if (t.mode == Touch::kDrag) release_drag();
+        t.mode = Touch::kPinch;
+        t.spread = spread();
+      }
+      return;
+    }
+    Finger* f = const_cast<Finger*>(finger(id));
+    if (!f) return;
+    f->x = px;
+    f->y = py;
+    int x, y;
+    to_canvas(px, py, &x, &y);
+    if (ended) {
+      if (id == t.id) {
+        if (t.mode == Touch::kPending) {
+          push_button(kMouseLeft, true, t.cx, t.cy);
+          push_button(kMouseLeft, false, t.cx, t.cy);
+        } else if (t.mode == Touch::kDrag) {
+          release_drag();
+        }
+      }
+      fingers_.erase(fingers_.begin() + (f - fingers_.data()));
+      if (fingers_.empty()) t.mode = Touch::kNone;
+      else if (t.mode == Touch::kPinch && fingers_.size() >= 2) t.spread = spread();
+      else if (t.mode != Touch::kPinch) t.mode = Touch::kPinch;  // the rest waits for all up
+      return;
+    }
+    if (t.mode == Touch::kPinch) {
+      if (fingers_.size() < 2 || t.spread <= 0) return;
+      const double d = spread();
+      // Each step is a wheel notch in a frame of its own.
+      while (d >= t.spread * kPinchStep) {
+        push_wheel(1, true);
+        t.spread *= kPinchStep;
+      }
+      while (d <= t.spread / kPinchStep) {
+        push_wheel(-1, true);
+        t.spread /= kPinchStep;
+      }
+      return;
+    }
+    if (id != t.id) return;
+    if (t.mode == Touch::kPending && std::hypot(px - t.x0, py - t.y0) >= kTouchSlop) {
+      t.mode = Touch::kDrag;
+      held_ |= 1 << kMouseRight;
+      push_button(kMouseRight, true, t.cx, t.cy);
+    }
+    if (t.mode == Touch::kDrag || t.mode == Touch::kPoint) push_motion(x, y);
+  }
+
+  void release_drag() {
+    const Finger* f = finger(touch_.id);
+    int x = touch_.cx, y = touch_.cy;
+    if (f) to_canvas(f->x, f->y, &x, &y);
+    held_ &= ~(1 << kMouseRight);
+    push_button(kMouseRight, false, x, y);
+  }
+
+  InputQueue queue_;
+  std::vector<Finger> fingers_;
+  Touch touch_;
   std::vector<uint32_t> rgba_;
   uint64_t version_ = 0;
   bool shown_ = false;
@@ -279,6 +406,10 @@ class WebBackend : public Backend {
 
 std::unique_ptr<Backend> make_web_backend() {
   return std::make_unique<WebBackend>();
+}
+
+void set_web_input_hook(void (*hook)()) {
+  g_input_hook = hook;
 }
 
 }  // namespace plat

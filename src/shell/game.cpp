@@ -51,20 +51,26 @@ struct Shown {
 };
 Shown g_shown;
 
+// Whether the last frame changed nothing, and the input count it had read.
+bool g_still = false;
+uint64_t g_events_read = 0;
+
 // Runs the frame's drawing once without pixels; only when what it would
 // draw differs from what the canvas shows is it drawn for real. The key is
 // the drawing's own arguments, so a new drawn value cannot be left out.
-void draw_if_changed() {
+// True when it drew.
+bool draw_if_changed() {
   plat::Canvas& c = plat::canvas();
   c.begin_record(false);
   draw_frame();
   const uint64_t wanted = c.end_record();
-  if (g_shown.valid && wanted == g_shown.hash && c.version() == g_shown.version) return;
+  if (g_shown.valid && wanted == g_shown.hash && c.version() == g_shown.version) return false;
   c.begin_record(true);
   draw_frame();
   g_shown.hash = c.end_record();
   g_shown.version = c.version();
   g_shown.valid = true;
+  return true;
 }
 
 }  // namespace
@@ -91,6 +97,8 @@ void draw_frame() {
 
 bool start_up(std::string* error) {
   g_shown = {};
+  g_still = false;
+  g_events_read = 0;
   reset_game_state();
   plat::seed(plat::millisecs());
   if (!plat::open_window(error)) return false;
@@ -128,9 +136,30 @@ bool frame() {
     update_world();
   }
   TMessage::handle_messages();
-  draw_if_changed();
+  const bool drew = draw_if_changed();
+  const bool read = in.events() != g_events_read;
+  g_events_read = in.events();
+  g_still = !drew && !read && !in.any_button_down();
   plat::show();
   plat::delay(1);
+  return true;
+}
+
+uint32_t next_timed_change(uint32_t now) {
+  // The portrait's cell turns at every multiple of 500 of the clock.
+  uint32_t ahead = uint32_t(kBlinkMs) - now % uint32_t(kBlinkMs);
+  for (int i = 0; i < message_count; ++i) {
+    // A line goes in the first frame it is older than its lifetime.
+    const int32_t left = int32_t(uint32_t(messages[i].millisec) + kMessageLifetime + 1 - now);
+    if (left <= 0) return now;
+    if (uint32_t(left) < ahead) ahead = uint32_t(left);
+  }
+  return now + ahead;
+}
+
+bool may_sleep(uint32_t* until) {
+  if (!g_still || plat::backend().busy()) return false;
+  *until = next_timed_change(uint32_t(plat::millisecs()));
   return true;
 }
 

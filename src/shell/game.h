@@ -21,6 +21,17 @@ bool start_up_or_report();
 // ends.
 bool frame();
 
+// The tick at which the screen next changes with no input: the portrait's
+// next blink or the end of the oldest feed line. `now` itself when a line
+// is already due to go.
+uint32_t next_timed_change(uint32_t now);
+
+// After a frame: whether the loop may sleep until input arrives or *until
+// (a tick). It may when that frame read no input, drew nothing new and no
+// button or finger is held, for every frame up to then would draw the same.
+// A frame that then runs runs in its usual slot.
+bool may_sleep(uint32_t* until);
+
 // Draws the whole scene into the canvas, as every frame that changed does.
 void draw_frame();
 

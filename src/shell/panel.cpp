@@ -8,7 +8,7 @@
 int portrait_frame(int millis) {
   // Taken on the unsigned tick count so a negative signed clock still
   // gives cell 0 or 1.
-  return int(uint32_t(millis) % 1000u / 500u);
+  return int(uint32_t(millis) % (2u * kBlinkMs) / kBlinkMs);
 }
 
 void draw_score_line() {

@@ -1,8 +1,12 @@
 // The entry in the browser: the same start-up, then one frame per animation
 // tick of the page, which owns the loop. Frames keep the desktop's 16/17/17
 // schedule: a tick that comes early (a display faster than 60 Hz) is
-// skipped, one that comes late restarts the schedule.
+// skipped, one that comes late restarts the schedule. While nothing
+// changes no tick is asked for at all: input or a timer for the next timed
+// change asks for the next one.
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
+#include <emscripten/html5.h>
 
 #include "shell/game.h"
 
@@ -12,18 +16,56 @@ namespace {
 // slot counts as on time.
 constexpr uint32_t kEarlyMs = 2;
 
+bool g_asked = false;  // an animation tick is asked for
+long g_timer = 0;      // the timer that ends a sleep, 0 when none
+bool g_over = false;
+
 void ended() {
   EM_ASM({
     if (Module.gameEnded) Module.gameEnded();
   });
 }
 
-void tick() {
-  if (!plat::frame_due(kEarlyMs)) return;
-  if (frame()) return;
-  emscripten_cancel_main_loop();
-  plat::shutdown();
-  ended();
+EM_BOOL tick(double, void*);
+
+void ask() {
+  if (g_asked || g_over) return;
+  g_asked = true;
+  emscripten_request_animation_frame(tick, nullptr);
+}
+
+void wake() {
+  if (g_timer) emscripten_clear_timeout(g_timer);
+  g_timer = 0;
+  ask();
+}
+
+void on_timer(void*) {
+  g_timer = 0;
+  ask();
+}
+
+EM_BOOL tick(double, void*) {
+  g_asked = false;
+  if (!plat::frame_due(kEarlyMs)) {
+    ask();
+    return false;
+  }
+  if (!frame()) {
+    g_over = true;
+    plat::set_web_input_hook(nullptr);
+    plat::shutdown();
+    ended();
+    return false;
+  }
+  uint32_t until = 0;
+  if (may_sleep(&until)) {
+    const int32_t ahead = int32_t(until - uint32_t(plat::millisecs()));
+    g_timer = emscripten_set_timeout(on_timer, ahead > 0 ? ahead : 0, nullptr);
+  } else {
+    ask();
+  }
+  return false;
 }
 
 }  // namespace
@@ -31,6 +73,7 @@ void tick() {
 int main() {
   plat::init(plat::make_web_backend());
   if (!start_up_or_report()) return 1;
-  emscripten_set_main_loop(tick, 0, false);
+  plat::set_web_input_hook(wake);
+  ask();
   return 0;
 }

@@ -14,6 +14,7 @@ at the start, as in tests/window/game_test.sh, whose checks this replays.
 """
 import argparse
 import base64
+import gzip
 import http.server
 import json
 import os
@@ -21,6 +22,7 @@ import re
 import sys
 import threading
 import time
+import zlib
 
 from selenium import webdriver
 from selenium.common.exceptions import WebDriverException
@@ -46,6 +48,7 @@ class Failure(Exception):
 
 def make_handler(root):
     script = open(os.path.join(root, "crunchtime.js"), encoding="utf-8").read()
+    data = gzip.decompress(open(os.path.join(root, "crunchtime.data.gz"), "rb").read())
     files = json.loads("[" + re.search(r'"files":\[(.*?)\]', script).group(1) + "]")
     table = next(f for f in files if f["filename"] == "/gfx/table.bmp")
 
@@ -68,7 +71,7 @@ def make_handler(root):
             if variant not in ("nowasm", "nodata", "badpic"):
                 return super().do_GET()
             name = rest.split("?")[0] or "index.html"
-            if variant == "nodata" and name == "crunchtime.data":
+            if variant == "nodata" and name == "crunchtime.data.gz":
                 return self.send_error(404)
             path = os.path.join(root, os.path.basename(name))
             if not os.path.isfile(path):
@@ -76,9 +79,9 @@ def make_handler(root):
             body = open(path, "rb").read()
             if variant == "nowasm" and name == "index.html":
                 body = body.replace(b"<head>", b"<head><script>delete window.WebAssembly;</script>")
-            if variant == "badpic" and name == "crunchtime.data":
+            if variant == "badpic" and name == "crunchtime.data.gz":
                 start = table["start"]
-                body = body[:start] + b"This is not a picture." + body[start + 22:]
+                body = gzip.compress(data[:start] + b"This is not a picture." + data[start + 22:])
             kind = {"html": "text/html", "js": "text/javascript", "wasm": "application/wasm"}
             return self.send_bytes(body, kind.get(name.rsplit(".", 1)[-1], "application/octet-stream"))
 
@@ -87,8 +90,45 @@ def make_handler(root):
 
 def serve(root):
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), make_handler(root))
+    server.daemon_threads = True
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, "http://127.0.0.1:%d/" % server.server_address[1]
+
+
+def png_pixels(data):
+    """Width, height and the RGB triples of an 8-bit RGB(A) PNG."""
+    pos, idat = 8, b""
+    while pos < len(data):
+        n, kind = int.from_bytes(data[pos:pos + 4], "big"), data[pos + 4:pos + 8]
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            w, h, depth, color = (int.from_bytes(body[0:4], "big"), int.from_bytes(body[4:8], "big"),
+                                  body[8], body[9])
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    assert depth == 8 and color in (2, 6), "unexpected PNG format"
+    bpp = 3 if color == 2 else 4
+    raw, stride = zlib.decompress(idat), w * bpp
+    out, prev = bytearray(), bytearray(stride)
+    for y in range(h):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b, c = prev[i], prev[i - bpp] if i >= bpp else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        out += line
+        prev = line
+    return w, h, [tuple(out[i:i + 3]) for i in range(0, len(out), bpp)]
 
 
 # ------------------------------------------------------------------ browser
@@ -198,6 +238,36 @@ class Page:
     def keys(self, *keys):
         ActionChains(self.d).send_keys(*keys).perform()
 
+    def emulate(self, width, height, ratio, phone):
+        # A phone: its screen, pixel ratio and touch screen, no mouse.
+        self.d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": ratio, "mobile": phone})
+        self.d.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                               {"enabled": phone, "maxTouchPoints": 5})
+
+    def touch(self, kind, *points, frames=3):
+        # Fingers at canvas pixels through the DevTools protocol, then the
+        # page's animation ticks, so each step reaches a frame of its own.
+        pts = [dict(zip(("x", "y"), self.to_page(x, y)), id=i) for i, (x, y) in enumerate(points)]
+        self.d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": pts})
+        if frames:
+            self.animation_frames(frames)
+
+    def tap(self, x, y):
+        # Down and up with no frame between: the hardest case.
+        pts = [dict(zip(("x", "y"), self.to_page(x, y)), id=0)]
+        self.d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": pts})
+        self.d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def fits(self):
+        # The canvas inside the viewport at 4:3 and nothing to scroll.
+        return self.js("""
+            var r = document.getElementById('canvas').getBoundingClientRect(), e = document.documentElement;
+            return r.left >= 0 && r.top >= 0 && r.right <= e.clientWidth + 0.01 &&
+                r.bottom <= e.clientHeight + 0.01 && Math.abs(r.width * 3 - r.height * 4) < 2 &&
+                e.scrollWidth <= e.clientWidth && e.scrollHeight <= e.clientHeight &&
+                Math.max(r.width / e.clientWidth, r.height / e.clientHeight) > 0.8;""")
+
     def animation_frames(self, n=3):
         # Resolves after n of the page's animation ticks: enough for the
         # game to have run a frame on anything sent before.
@@ -252,6 +322,17 @@ def start(p, url):
     p.move(620, 20)  # over the panel, where no room lies below
 
 
+def moved(p, before, d):
+    # The apartment as it was, d px further left and down.
+    same = total = 0
+    for y in range(max(130, d + 20), 440, 7):
+        for x in range(20, 386 - d, 7):
+            total += 1
+            i, j = (y * 640 + x) * 4, ((y - d) * 640 + x + d) * 4
+            same += p.rows[i:i + 3] == before[j:j + 3]
+    return same >= total * 0.97
+
+
 def label_at(p, x, y):
     # White text with a black outline: a white pixel right of a black one.
     n = 0
@@ -293,16 +374,7 @@ def play(p, url, screenshot):
          " function (e) { window.menus.push(e.defaultPrevented); });")
     before = p.grab()
     p.drag(620, 20, 580, 60)  # 40 px left, 40 down: 56 and 56 at zoom 1.4
-
-    def moved():
-        same = total = 0
-        for y in range(130, 440, 7):
-            for x in range(20, 330, 7):
-                total += 1
-                i, j = (y * 640 + x) * 4, ((y - 56) * 640 + x + 56) * 4
-                same += p.rows[i:i + 3] == before[j:j + 3]
-        return same >= total * 0.97
-    p.wait("the apartment 56 px left and down after the drag", moved)
+    p.wait("the apartment 56 px left and down after the drag", lambda: moved(p, before, 56))
     menus = p.js("return window.menus")
     check(menus and all(menus), "context menu events not stopped: %r" % menus)
     p.drag(580, 60, 620, 20)
@@ -374,7 +446,7 @@ def zoom_and_end(p, url):
     p.move(357, 259)  # at the page point half as far from the canvas's corner
     p.wait("the hall tinted under the pointer on the scaled canvas",
            lambda: p.rgb(357, 259) == (55, 30, 40))
-    p.js("var c = document.getElementById('canvas'); c.style.width = ''; c.style.height = '';")
+    p.js("window.dispatchEvent(new Event('resize'));")  # the page fits it again
     p.move(620, 20)
     p.wait("the hall untinted", lambda: p.rgb(357, 259) == (25, 30, 40))
 
@@ -400,12 +472,125 @@ def zoom_and_end(p, url):
     p.keys(Keys.ESCAPE)
     p.wait("the page to say the game has ended", lambda: p.state()["ended"])
     text = p.js("return document.getElementById('line').textContent")
-    check("ended" in text and "Reload" in text, "the page says %r" % text)
+    again = p.js("return getComputedStyle(document.getElementById('again')).display")
+    check("ended" in text and again != "none", "the page says %r, Play again %s" % (text, again))
     shown, last = p.state()["framesShown"], p.grab()
     p.move(357, 259)
     p.wheel(300, 300, 1)
     p.animation_frames(5)
     check(p.grab() == last and p.state()["framesShown"] == shown, "a frame ran after Escape")
+    p.d.find_element("id", "again").click()
+    p.wait("a new game after Play again",
+           lambda: (p.state() or {}).get("framesShown", 0) > 0 and not p.state()["ended"])
+
+
+def phone(p, url):
+    p.emulate(390, 844, 3, True)
+    p.d.get(url)
+    p.wait("the first frame", lambda: (p.state() or {}).get("framesShown", 0) > 0)
+    p.wait("the page to fit 390 x 844", p.fits, 10)
+    p.emulate(844, 390, 3, True)
+    p.wait("the page to fit 844 x 390", p.fits, 10)
+    # The narrator below where his label goes once a finger is on him.
+    feed0, feed1, narrator = (10, 19, 360, 18), (10, 39, 360, 18), (200, 113, 38, 36)
+    p.wait("the narrator", lambda: p.count(*narrator, not_floor) >= 200)
+
+    # A tap acts on the item under the finger the first time, and again.
+    # His shape: the floor under him is tinted while a finger is on the room.
+    shape = lambda: [c for y in range(113, 149) for x in range(200, 238)
+                     for c in [p.rgb(x, y)] if not floor(*c)]
+    upright = shape()
+    p.tap(219, 115)
+    p.wait("the slumped narrator and a feed line after one tap",
+           lambda: shape() != upright and p.count(*feed0, green) >= 30)
+    check(p.count(*feed1, green) == 0, "one tap made two feed lines")
+    esteem = p.sig(420, 400, 200, 16)
+    p.tap(219, 115)
+    p.wait("the narrator upright and lower self esteem after the second tap",
+           lambda: shape() == upright and p.sig(420, 400, 200, 16) != esteem)
+
+    # A long press names what is under the finger and does nothing.
+    p.touch("touchStart", (137, 116))
+    p.wait("the chair's label under the finger", lambda: label_at(p, 137, 116))
+    held = time.monotonic()
+    b_chair = p.sig(93, 72, 88, 88)
+    while time.monotonic() - held < 0.6:  # the press must outlast the long press
+        p.animation_frames()
+    p.touch("touchEnd")
+    p.animation_frames(5)
+    p.grab()
+    check(p.sig(93, 72, 88, 88) == b_chair, "a long press acted on the chair")
+
+    # One finger drags the apartment as a right-button drag does: 80 px
+    # left and down (a multiple of 16, which the 520 px wide canvas maps
+    # to whole page pixels), 112 at zoom 1.4.
+    # The finger moves at once, before it would count as a long press.
+    path = ((592, 32), (576, 48), (544, 80), (512, 112))
+    before = p.grab()
+    for kind, point in zip(("touchStart", "touchMove", "touchMove", "touchMove"), path):
+        p.touch(kind, point, frames=0 if kind == "touchStart" else 3)
+    p.touch("touchEnd")
+    p.wait("the apartment 112 px left and down after the finger's drag",
+           lambda: moved(p, before, 112))
+    for kind, point in zip(("touchStart", "touchMove", "touchMove", "touchMove"), path[::-1]):
+        p.touch(kind, point, frames=0 if kind == "touchStart" else 3)
+    p.touch("touchEnd")
+
+    # Two fingers spread by 1.25 zoom one step in, about the top-left
+    # corner as Page Up does: the study's edge passes (380, 91).
+    p.wait("the living room's floor at (380, 91)", lambda: p.rgb(380, 91) == (25, 30, 40))
+    p.touch("touchStart", (150, 300), (250, 300))
+    p.touch("touchMove", (140, 300), (265, 300))
+    p.touch("touchEnd")
+    p.wait("the study under (380, 91) after the pinch", lambda: p.rgb(380, 91) == (25, 55, 40))
+    check(p.js("return window.scrollY + window.scrollX") == 0, "the page scrolled")
+
+
+def hidpi(p, url):
+    # At pixel ratio 2 every colour on screen is one the game drew.
+    p.emulate(900, 760, 2, False)
+    start(p, url)
+    p.wait("the study's floor", lambda: p.rgb(273, 91) == (25, 55, 40))
+    p.animation_frames(5)
+    r = p.js("var r = document.getElementById('canvas').getBoundingClientRect();"
+             "return [r.left, r.top, r.width, r.height];")
+    shot = p.d.execute_cdp_cmd("Page.captureScreenshot", {"format": "png", "clip": {
+        "x": r[0], "y": r[1], "width": r[2], "height": r[3], "scale": 1}})
+    drawn = set(tuple(p.rows[i:i + 3]) for i in range(0, len(p.rows), 4))
+    p.grab()
+    drawn |= set(tuple(p.rows[i:i + 3]) for i in range(0, len(p.rows), 4))
+    w, h, px = png_pixels(base64.b64decode(shot["data"]))
+    stray = [c for c in set(px) if c not in drawn]
+    check(w >= 1280 and not stray, "%dx%d on screen, %d colours the game did not draw: %r" %
+          (w, h, len(stray), stray[:5]))
+
+
+def installable_offline(p, root):
+    # The manifest and its icons, the worker that keeps the page, and a
+    # reload with the server gone and the browser's HTTP cache emptied.
+    server, url = serve(root)
+    try:
+        start(p, url)
+        man = p.js("return fetch('manifest.webmanifest').then(function (r) { return r.json(); })")
+        sizes = sorted(i["sizes"] for i in man["icons"])
+        check(man["name"] == "crunchtime" and man["display"] in ("standalone", "fullscreen") and
+              sizes == ["192x192", "512x512"], "manifest: %r" % man)
+        for icon in man["icons"]:
+            got = p.js("return new Promise(function (done) { var i = new Image();"
+                       " i.onload = function () { done([i.naturalWidth, i.naturalHeight]); };"
+                       " i.onerror = function () { done(null); }; i.src = arguments[0]; })", icon["src"])
+            check(got and "%dx%d" % tuple(got) == icon["sizes"], "%s is %r" % (icon["src"], got))
+        p.d.set_script_timeout(DEADLINE)
+        p.d.execute_async_script("navigator.serviceWorker.ready.then(arguments[0]);")
+    finally:
+        server.shutdown()
+        server.server_close()
+    p.d.execute_cdp_cmd("Network.clearBrowserCache", {})
+    p.d.refresh()
+    p.wait("the first frame offline", lambda: (p.state() or {}).get("framesShown", 0) > 0 or
+           (p.state() or {}).get("problem"))
+    check(not p.state()["problem"], "offline the page reports: %s" % p.state()["problem"])
+    p.wait("the study's floor offline", lambda: p.rgb(273, 91) == (25, 55, 40))
 
 
 def best_score(p, url):
@@ -455,7 +640,11 @@ def main():
         for step, run in (("play", lambda: play(p, url, args.screenshot)),
                           ("zoom and end", lambda: zoom_and_end(p, url)),
                           ("best score", lambda: best_score(p, url)),
-                          ("broken pages", lambda: broken_pages(p, url))):
+                          ("broken pages", lambda: broken_pages(p, url)),
+                          ("phone", lambda: phone(p, url)),
+                          ("pixel ratio 2", lambda: hidpi(p, url)),
+                          ("installable, offline", lambda: installable_offline(
+                              p, os.path.abspath(args.web_dir)))):
             run()
             log(step + ": passed")
     except (Failure, WebDriverException) as e:

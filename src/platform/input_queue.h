@@ -1,0 +1,44 @@
+// Input a backend takes as it comes and hands to the game a frame at a
+// time (the browser's: its events come between frames, not when polled).
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace plat {
+
+class InputQueue {
+ public:
+  // Moves between two frames fold into the last one: only where the
+  // pointer is at the frame matters, and the queue stays as short as the
+  // presses and keys in it however fast the pointer moves.
+  void motion(int x, int y);
+  void button(int button, bool down, int x, int y);
+  // `own_frame`: a step the game must see in a frame of its own (it takes
+  // one zoom step a frame, whatever the notches).
+  void wheel(int notches, bool own_frame);
+  void key(int code, bool down, bool repeat);
+
+  // Feeds one frame's worth into `in`. A press lands in a later frame than
+  // the move to its spot (the game hit-tests items with the pointer of the
+  // frame before, so a press that came with its move would act where the
+  // pointer was) and ends its frame (a drag starts where the button went
+  // down, not where the pointer went after). What waits stays queued, in
+  // order.
+  void pump(Input& in);
+
+  bool empty() const { return events_.empty(); }
+  size_t size() const { return events_.size(); }
+
+ private:
+  struct Event {
+    enum Kind { kMotion, kButton, kWheel, kKey } kind;
+    int a = 0, b = 0, c = 0;  // button, down; notches, own frame; key, down, repeat
+    int x = 0, y = 0;         // where, for motion and buttons
+  };
+  std::vector<Event> events_;
+};
+
+}  // namespace plat

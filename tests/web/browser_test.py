@@ -526,6 +526,8 @@ def phone(p, url):
     # to whole page pixels), 112 at zoom 1.4.
     # The finger moves at once, before it would count as a long press.
     path = ((592, 32), (576, 48), (544, 80), (512, 112))
+    p.tap(*path[0])  # on the panel: no room under the finger is tinted
+    p.wait("the study's floor untinted", lambda: p.rgb(273, 91) == (25, 55, 40))
     before = p.grab()
     for kind, point in zip(("touchStart", "touchMove", "touchMove", "touchMove"), path):
         p.touch(kind, point, frames=0 if kind == "touchStart" else 3)
@@ -576,9 +578,10 @@ def installable_offline(p, root):
         check(man["name"] == "crunchtime" and man["display"] in ("standalone", "fullscreen") and
               sizes == ["192x192", "512x512"], "manifest: %r" % man)
         for icon in man["icons"]:
-            got = p.js("return new Promise(function (done) { var i = new Image();"
+            got = p.js("var src = arguments[0]; return new Promise(function (done) {"
+                       " var i = new Image(); i.src = src;"
                        " i.onload = function () { done([i.naturalWidth, i.naturalHeight]); };"
-                       " i.onerror = function () { done(null); }; i.src = arguments[0]; })", icon["src"])
+                       " i.onerror = function () { done(null); }; })", icon["src"])
             check(got and "%dx%d" % tuple(got) == icon["sizes"], "%s is %r" % (icon["src"], got))
         p.d.set_script_timeout(DEADLINE)
         p.d.execute_async_script("navigator.serviceWorker.ready.then(arguments[0]);")

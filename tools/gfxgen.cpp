@@ -351,8 +351,8 @@ void draw_bed(Cell& c, int state) {
   c.part(c.rrect(24, 14, 96, 100, 20), pal::white, {1, 3, 3});  // pillow
   Mask blanket = c.rrect(112, 8, 264, 104, 10);
   c.part(blanket, pal::blanket, {2, 2, 3});
-  Mask body = c.ellipse(186, 59, 64, 40) | c.rrect(220, 36, 110, 46, 22) |
-              c.circle(338, 46, 12) | c.circle(338, 72, 12);
+  Mask body = c.ellipse(186, 59, 64, 40) | c.rrect(220, 36, 110, 46, 22) | c.circle(338, 46, 12) |
+              c.circle(338, 72, 12);
   c.part(body, pal::blanket, {1, 3, 3});  // the shape of him under it
   for (int x : {290, 350}) c.rect_fill(x, 12, 2, 96, pal::blanket.dark);  // quilting
   c.part(c.rrect(106, 10, 24, 100, 6), pal::white, {2, 2, 2});            // sheet turned down
@@ -361,7 +361,7 @@ void draw_bed(Cell& c, int state) {
   Cell hc(head.canvas, 0, 0, int(side), int(side), k, 0, 0);
   narrator_head(hc, 32, 34, Eyes::closed);
   hc.part(hc.ellipse(32.5, 50.5, 2.5, 2), Tone{kInk, kInk, kInk}, {0, 0, 0});  // snoring mouth
-  hc.fill(hc.ellipse(20, 47, 3, 1.5) | hc.ellipse(45, 47, 3, 1.5), 0xf0a070);   // warm cheeks
+  hc.fill(hc.ellipse(20, 47, 3, 1.5) | hc.ellipse(45, 47, 3, 1.5), 0xf0a070);  // warm cheeks
   for (int y = 0; y < hc.height(); ++y)
     for (int x = 0; x < hc.width(); ++x)
       if (Rgb p = hc.at(x, y); p != kMask) c.dot(22 + x, 12 + y, p);
@@ -375,7 +375,7 @@ void draw_bed(Cell& c, int state) {
 // door button and the call lamp.
 void draw_doorphone(Cell& c, int state) {
   const Style bold{2, 2, 3};
-  c.part(c.rrect(44, 8, 78, 112, 9), pal::white, bold);             // the plate on the wall
+  c.part(c.rrect(44, 8, 78, 112, 9), pal::white, bold);            // the plate on the wall
   c.part(c.rrect(90, 46, 24, 22, 4), pal::metal_dark, {1, 1, 1});  // speaker grille
   for (int k = 0; k < 4; ++k) c.rect_fill(93, 50 + k * 4, 18, 2, pal::screen_off.base);
   // door button with a key
@@ -387,10 +387,11 @@ void draw_doorphone(Cell& c, int state) {
   c.part(c.stroke({65., 100., 58., 105., 68., 108., 58., 111., 68., 114., 60., 117.}, 1.6),
          pal::metal_dark, {1, 0, 0});
   // the handset on its hook: ear cup, grip, mouth cup
-  Mask handset = c.rrect(50, 14, 30, 20, 8) | c.rrect(57, 26, 16, 66, 6) | c.rrect(50, 82, 30, 20, 8);
+  Mask handset =
+      c.rrect(50, 14, 30, 20, 8) | c.rrect(57, 26, 16, 66, 6) | c.rrect(50, 82, 30, 20, 8);
   c.part(handset, pal::metal_dark, bold);
   for (int k = 0; k < 3; ++k) c.rect_fill(57, 19 + k * 4, 16, 2, kInk);  // earpiece holes
-  c.rect_fill(61, 34, 2, 46, pal::metal_dark.light);                       // shine on the grip
+  c.rect_fill(61, 34, 2, 46, pal::metal_dark.light);                     // shine on the grip
   if (state == 0) {
     c.part(c.circle(102, 26, 6), pal::red, {1, 1, 1});  // call lamp, off
     c.fill(c.circle(102, 26, 3), pal::red.dark);
@@ -474,15 +475,15 @@ void draw_fridge(Cell& c, int state) {
   // doors swung open to the right: the lit inside, shelves and food
   c.part(c.rect(x0 + 2, front, x1 - x0 - 4, 14), Tone{0xcfe9ff, 0xffffff, 0x9cc4e4}, {1, 0, 2});
   c.part(c.rect(x0 + 2, front + 14, x1 - x0 - 4, foot - front - 20), pal::lamp, {1, 0, 3});
-  c.rect_fill(int(x0 + 4), int(front + 5), 30, 2, pal::white.light);  // ice tray
+  c.rect_fill(int(x0 + 4), int(front + 5), 30, 2, pal::white.light);           // ice tray
   c.rect_fill(int(x0 + 3), int(front + 28), x1 - x0 - 6, 2, pal::white.base);  // shelf
-  c.part(c.rrect(x0 + 5, front + 16, 7, 12, 1), pal::white, {1, 1, 1});  // milk
+  c.part(c.rrect(x0 + 5, front + 16, 7, 12, 1), pal::white, {1, 1, 1});        // milk
   c.rect_fill(int(x0 + 6), int(front + 20), 5, 3, pal::blanket.base);
-  c.part(c.circle(x0 + 18, front + 24, 3.5), pal::red, {1, 1, 1});            // tomato
-  c.part(c.rrect(x0 + 25, front + 16, 5, 12, 2), pal::cactus, {1, 1, 1});     // bottle
+  c.part(c.circle(x0 + 18, front + 24, 3.5), pal::red, {1, 1, 1});         // tomato
+  c.part(c.rrect(x0 + 25, front + 16, 5, 12, 2), pal::cactus, {1, 1, 1});  // bottle
   c.part(c.poly({x0 + 22, front + 40, x0 + 34, front + 40, x0 + 34, front + 33}), pal::hoodie,
-         {1, 1, 0});                                                          // cheese
-  c.part(c.rrect(x0 + 5, front + 32, 14, 8, 2), pal::clay, {1, 1, 1});        // leftovers
+         {1, 1, 0});                                                    // cheese
+  c.part(c.rrect(x0 + 5, front + 32, 14, 8, 2), pal::clay, {1, 1, 1});  // leftovers
   // the doors, seen edge-on from the hinge side
   c.part(c.poly({x1 - 1, top + 1., x1 + 22, top + 7., x1 + 22, front + 18., x1 - 1, front + 13.}),
          pal::white, {2, 1, 2});

@@ -59,18 +59,22 @@ class BitWriter {
 };
 
 void fixed_literal(BitWriter& bw, int v) {
-  if (v < 144) bw.put_code(0x30 + v, 8);
-  else if (v < 256) bw.put_code(0x190 + v - 144, 9);
-  else if (v < 280) bw.put_code(v - 256, 7);
-  else bw.put_code(0xC0 + v - 280, 8);
+  if (v < 144)
+    bw.put_code(0x30 + v, 8);
+  else if (v < 256)
+    bw.put_code(0x190 + v - 144, 9);
+  else if (v < 280)
+    bw.put_code(v - 256, 7);
+  else
+    bw.put_code(0xC0 + v - 280, 8);
 }
 
 constexpr int kLenBase[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                             31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr int kLenExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                              2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr int kDistBase[] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,
-                             33,  49,  65,  97,  129, 193,  257,  385,  513,  769,
+constexpr int kDistBase[] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                             33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
                              1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 
 // One fixed-code deflate block with greedy matches from hash chains: plenty
@@ -130,7 +134,8 @@ std::vector<uint8_t> encode_png_rgb(const uint32_t* rgb, int w, int h) {
   std::vector<uint8_t> raw, row(stride), above(stride, 0), trial(stride);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x)
-      for (int c = 0; c < 3; ++c) row[size_t(x) * 3 + c] = uint8_t(rgb[size_t(y) * w + x] >> (16 - 8 * c));
+      for (int c = 0; c < 3; ++c)
+        row[size_t(x) * 3 + c] = uint8_t(rgb[size_t(y) * w + x] >> (16 - 8 * c));
     int best_type = 0;
     long best_cost = -1;
     std::vector<uint8_t> best_row;

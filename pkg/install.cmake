@@ -23,7 +23,7 @@ add_custom_command(OUTPUT ${pkg_out}/icons.stamp
   COMMAND ${CMAKE_COMMAND} -E touch ${pkg_out}/icons.stamp
   DEPENDS gfxgen
   COMMENT "Drawing the menu icons")
-add_custom_target(icons ALL DEPENDS ${pkg_out}/icons.stamp)
+add_custom_target(menu_icons ALL DEPENDS ${pkg_out}/icons.stamp)
 
 install(TARGETS crunchtime DESTINATION ${CRUNCHTIME_GAME_DIR})
 install(PROGRAMS ${pkg_out}/crunchtime DESTINATION games)

@@ -325,7 +325,7 @@ def start(p, url):
 def moved(p, before, d):
     # The apartment as it was, d px further left and down.
     same = total = 0
-    for y in range(max(130, d + 20), 440, 7):
+    for y in range(max(130, d + 60), 440, 7):  # not from the feed's rows before
         for x in range(20, 386 - d, 7):
             total += 1
             i, j = (y * 640 + x) * 4, ((y - d) * 640 + x + d) * 4

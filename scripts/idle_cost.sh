@@ -4,13 +4,14 @@
 # program's resident memory (now and at its peak).
 #
 #   scripts/idle_cost.sh [SECONDS]
-#       the game and the bare presenter of build/default showing the same
-#       unchanged frame 60 times a second (--still), one after the other on
-#       one X server, each idle for SECONDS (default 10) with the pointer
-#       still; then the game's portrait blink, read off the screen (it must
-#       change every 500 ms while everything else stands still). GAME=path
-#       runs another build of the game. Wanted: the game at most 0.8 of the
-#       still presenter.
+#       the game, the bare presenter of build/default showing the same
+#       unchanged frame 60 times a second (--still) and the bare presenter
+#       waking every 500 ms to show one changed frame (--blink), one after
+#       the other on one X server, each idle for SECONDS (default 10) with
+#       the pointer still; then the game's portrait blink, read off the
+#       screen (it must change every 500 ms while everything else stands
+#       still). GAME=path runs another build of the game. Wanted: the game
+#       at most 3 times the 500 ms waker.
 #   scripts/idle_cost.sh PROGRAM [SECONDS] [ARGS...]
 #       one program alone
 #
@@ -20,16 +21,17 @@ set -euo pipefail
 
 if [[ $# == 0 || $1 =~ ^[0-9]+$ ]]; then
   seconds=${1:-10}
-  programs=("${GAME:-build/default/crunchtime}" build/default/bare_presenter)
+  programs=("${GAME:-build/default/crunchtime}" build/default/bare_presenter
+    build/default/bare_presenter)
+  modes=("" --still --blink)
   args=()
-  still=--still
   blink=1
 else
   seconds=${2:-10}
   programs=("$1")
   shift $(($# >= 2 ? 2 : 1))
   args=("$@")
-  still=""
+  modes=("")
   blink=0
 fi
 for p in "${programs[@]}"; do
@@ -85,10 +87,11 @@ portrait_blink() {
 
 wt_start_display
 results=()
-for p in "${programs[@]}"; do
-  name=$(basename "$p")
-  if [[ $name == bare_presenter && -n $still ]]; then
-    wt_launch "$(realpath "$p")" "$still"
+for i in "${!programs[@]}"; do
+  p=${programs[$i]} mode=${modes[$i]}
+  name=$(basename "$p")${mode:+ $mode}
+  if [[ -n $mode ]]; then
+    wt_launch "$(realpath "$p")" "$mode"
   else
     wt_launch "$(realpath "$p")" "${args[@]}"
   fi
@@ -96,19 +99,20 @@ for p in "${programs[@]}"; do
   wt_move 320 240  # over the apartment, then still
   sleep 2          # let start-up settle before measuring
   measure
-  results+=("$name $CPU $XCPU $RSS $HWM")
+  results+=("${name// /} $CPU $XCPU $RSS $HWM")
   printf '%s: %.1f %% of a core, X server %.1f %%, resident %s MB (peak %s MB) over %s s\n' \
     "$name" "$CPU" "$XCPU" "$RSS" "$HWM" "$seconds"
   if ((blink)) && [[ $name == crunchtime ]]; then portrait_blink; fi
   wt_key Escape
   wt_expect_exit0 "$name after Escape"
 done
-if ((${#results[@]} == 2)); then
+if ((${#results[@]} == 3)); then
   printf '%s\n' "${results[@]}" | awk '
     { name[NR] = $1; cpu[NR] = $2; x[NR] = $3 }
     END {
-      printf "%s against %s: CPU %.2f / %.2f = %.2f; with the X server %.2f / %.2f = %.2f\n",
-        name[1], name[2], cpu[1], cpu[2], cpu[2] ? cpu[1] / cpu[2] : 0,
-        cpu[1] + x[1], cpu[2] + x[2], (cpu[2] + x[2]) ? (cpu[1] + x[1]) / (cpu[2] + x[2]) : 0
+      for (i = 2; i <= 3; i++)
+        printf "%s against %s: CPU %.2f / %.2f = %.2f; with the X server %.2f / %.2f = %.2f\n",
+          name[1], name[i], cpu[1], cpu[i], cpu[i] ? cpu[1] / cpu[i] : 0,
+          cpu[1] + x[1], cpu[i] + x[i], (cpu[i] + x[i]) ? (cpu[1] + x[1]) / (cpu[i] + x[i]) : 0
     }'
 fi

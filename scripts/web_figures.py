@@ -7,7 +7,8 @@
   - the busiest frame in the browser against the same frame natively, the
     two runs alternating (bench/frame_cost);
   - CPU of the browser with the game's tab idle (pointer still), against
-    the same browser running an empty animation loop, and on a blank page.
+    the same browser running an empty animation loop, a page that wakes
+    every 500 ms, and on a blank page.
 
     make web && cmake --build --preset default --target frame_cost
     scripts/web_figures.py [--loads 7] [--rounds 3] [--idle 10]
@@ -65,6 +66,8 @@ def wait_for(driver, expr, seconds=60):
 
 
 def page_weight():
+    # Every file the page and its worker fetch, as a server that compresses
+    # nothing sends them (the pictures' bundle is gzipped at build time).
     raw = packed = 0
     rows = []
     for path in sorted(glob.glob(os.path.join(WEB, "*"))):
@@ -127,8 +130,14 @@ def idle(driver, url, seconds):
     results = {}
     raf = ("data:text/html,<canvas width=640 height=480></canvas><script>"
            "(function f() { requestAnimationFrame(f); })()</script>")
+    # A page that wakes every 500 ms to change a few canvas pixels, as the
+    # portrait's blink does: what an idle page that sleeps costs at best.
+    timer = ("data:text/html,<canvas id=c width=640 height=480></canvas><script>"
+             "var x = document.getElementById('c').getContext('2d'), n = 0;"
+             "setInterval(function () { x.fillStyle = n++ %25 2 ? '%23fff' : '%23000';"
+             " x.fillRect(570, 320, 30, 30); }, 500)</script>")
     for name, target in (("blank page", "about:blank"), ("bare animation loop", raf),
-                         ("game, pointer still", url)):
+                         ("500 ms timer", timer), ("game, pointer still", url)):
         driver.get(target)
         if target == url:
             wait_for(driver, "window.crunchtime && window.crunchtime.firstFrameMs")
@@ -139,10 +148,12 @@ def idle(driver, url, seconds):
         t0, c0 = time.monotonic(), clock_ticks(root)
         time.sleep(seconds)
         results[name] = 100 * (clock_ticks(root) - c0) / (time.monotonic() - t0)
+    game, loop = results["game, pointer still"], results["bare animation loop"]
     print("idle CPU, all of Chromium's processes, %d s: game tab %.1f %% of a core; an empty "
-          "animation loop %.1f %%; a blank page %.1f %%" %
-          (seconds, results["game, pointer still"], results["bare animation loop"],
-           results["blank page"]))
+          "animation loop %.1f %%; a 500 ms timer page %.1f %%; a blank page %.1f %%" %
+          (seconds, game, loop, results["500 ms timer"], results["blank page"]))
+    print("  game tab / empty animation loop %.2f; 500 ms timer / empty animation loop %.2f" %
+          (game / loop, results["500 ms timer"] / loop))
 
 
 def main():

@@ -65,6 +65,10 @@ void wait_for_slot() {
 void show() {
   g_ctx->backend->show(g_ctx->canvas);
 }
+void idle_until(uint32_t until) {
+  g_ctx->backend->wait_for_input(until);
+  g_ctx->pacer.skip_to(g_ctx->backend->ticks());
+}
 
 bool frame_due(uint32_t early_ms) {
   return g_ctx->pacer.due(g_ctx->backend->ticks(), early_ms);

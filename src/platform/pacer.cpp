@@ -27,6 +27,17 @@ uint32_t Pacer::wait(Backend& b) {
   return now;
 }
 
+void Pacer::skip_to(uint32_t now) {
+  if (!started_ || int32_t(due_ - now) >= 0) return;
+  // Whole 50 ms rounds of the schedule first, then single slots.
+  const uint32_t round = kSlots[0] + kSlots[1] + kSlots[2];
+  due_ += (now - due_) / round * round;
+  while (int32_t(due_ - now) < 0) {
+    due_ += kSlots[slot_];
+    slot_ = (slot_ + 1) % 3;
+  }
+}
+
 bool Pacer::due(uint32_t now, uint32_t early) const {
   return !started_ || int32_t(due_ - now) <= int32_t(early);
 }

@@ -320,6 +320,9 @@ class Backend {
   // Tells the player about a fatal start-up problem (stderr is written by
   // the caller; a backend with a display may also show a box).
   virtual void error_box(const std::string& /*message*/) {}
+  // Sleeps until input arrives or ticks() reaches `tick`, whichever comes
+  // first (a loop with nothing to draw until then).
+  virtual void wait_for_input(uint32_t tick) { sleep_until(tick); }
   // Input is queued for a later frame, or a button or finger is held:
   // frames must go on even when nothing on screen changes.
   virtual bool busy() const { return false; }
@@ -355,6 +358,9 @@ class Pacer {
   // slot. Where the caller cannot sleep (the browser calls us), ticks that
   // come earlier are skipped instead.
   bool due(uint32_t now, uint32_t early) const;
+  // After the loop slept: the slots that passed go by unused, so the next
+  // frame still comes in its slot of the schedule.
+  void skip_to(uint32_t now);
 
  private:
   bool started_ = false;
@@ -385,6 +391,9 @@ void pump();
 void wait_for_slot();
 // Shows the canvas now.
 void show();
+// Sleeps until input arrives or the tick `until`, and lets the slots that
+// passed go by: for a loop whose frames would draw nothing new till then.
+void idle_until(uint32_t until);
 // Pacer::due() on the context's pacer and clock.
 bool frame_due(uint32_t early_ms);
 // Backend::keep_file() when there is a context.

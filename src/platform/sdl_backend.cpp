@@ -248,6 +248,11 @@ class SdlBackend : public Backend {
 
   uint32_t ticks() override { return monotonic_ticks(); }
   void sleep(uint32_t ms) override { sleep_ticks(ms); }
+  // SDL wakes on the first event without taking it; pump() takes it.
+  void wait_for_input(uint32_t tick) override {
+    const int32_t ahead = int32_t(tick - ticks());
+    if (ahead > 0) SDL_WaitEventTimeout(nullptr, ahead);
+  }
   void sleep_until(uint32_t tick) override { sleep_until_tick(tick); }
 
   void error_box(const std::string& message) override {

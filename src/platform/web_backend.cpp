@@ -355,9 +355,12 @@ class WebBackend : public Backend {
         }
       }
       fingers_.erase(fingers_.begin() + (f - fingers_.data()));
-      if (fingers_.empty()) t.mode = Touch::kNone;
-      else if (t.mode == Touch::kPinch && fingers_.size() >= 2) t.spread = spread();
-      else if (t.mode != Touch::kPinch) t.mode = Touch::kPinch;  // the rest waits for all up
+      if (fingers_.empty())
+        t.mode = Touch::kNone;
+      else if (t.mode == Touch::kPinch && fingers_.size() >= 2)
+        t.spread = spread();
+      else if (t.mode != Touch::kPinch)
+        t.mode = Touch::kPinch;  // the rest waits for all up
       return;
     }
     if (t.mode == Touch::kPinch) {

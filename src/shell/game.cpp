@@ -175,7 +175,9 @@ bool start_up_or_report() {
 int run_game(std::unique_ptr<plat::Backend> backend) {
   plat::init(std::move(backend));
   if (!start_up_or_report()) return 1;
+  uint32_t until = 0;
   while (frame()) {
+    if (may_sleep(&until)) plat::idle_until(until);
   }
   plat::shutdown();
   return 0;

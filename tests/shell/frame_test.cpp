@@ -331,6 +331,64 @@ TEST_F(Frame, AStillSceneIsNotDrawnAgainButEveryChangeIs) {
   EXPECT_NE(plat::canvas().version(), scribbled);
 }
 
+// Each change of the shown picture over `ms` of the clock, with the tick it
+// came at; with `sleep` the loop sleeps while nothing changes, as the
+// desktop loop does.
+std::vector<std::pair<uint32_t, uint64_t>> changes(plat::HeadlessBackend& hb, uint32_t ms,
+                                                   bool sleep) {
+  std::vector<std::pair<uint32_t, uint64_t>> out;
+  const uint32_t end = hb.ticks() + ms;
+  uint64_t last = 0;
+  while (int32_t(end - hb.ticks()) > 0) {
+    EXPECT_TRUE(frame());
+    uint64_t h = 1469598103934665603ull;
+    for (int i = 0; i < 640 * 480; ++i) h = (h ^ hb.shown().pixels()[i]) * 1099511628211ull;
+    if (h != last) out.emplace_back(hb.ticks(), h);
+    last = h;
+    // The test's next input comes at `end`: the sleep ends there at the latest.
+    uint32_t until = 0;
+    if (sleep && may_sleep(&until)) plat::idle_until(int32_t(until - end) > 0 ? end : until);
+  }
+  return out;
+}
+
+TEST_F(Frame, ALoopThatSleepsWhileNothingChangesShowsTheSameAtTheSameTicks) {
+  // A feed line (it goes after 7 s), a held right button (a drag) and the
+  // portrait's blinks; the same run awake, then asleep whenever it may.
+  std::vector<std::pair<uint32_t, uint64_t>> runs[2];
+  int frames[2];
+  for (int sleep = 0; sleep < 2; ++sleep) {
+    if (sleep) SetUp();
+    ASSERT_TRUE(click(kBathX, kBathY));
+    runs[sleep] = changes(*hb_, 3000, sleep);
+    hb_->move_mouse(kHallX, kHallY);
+    hb_->button(plat::kMouseRight, true);
+    auto held = changes(*hb_, 1000, sleep);
+    hb_->move_mouse(kHallX - 30, kHallY - 20);
+    runs[sleep].insert(runs[sleep].end(), held.begin(), held.end());
+    hb_->button(plat::kMouseRight, false);
+    held = changes(*hb_, 6000, sleep);
+    runs[sleep].insert(runs[sleep].end(), held.begin(), held.end());
+    frames[sleep] = hb_->frames_shown();
+  }
+  EXPECT_EQ(runs[0], runs[1]);
+  EXPECT_GE(runs[0].size(), 20u);  // blinks, the drag, the line's end
+  EXPECT_LT(frames[1] * 5, frames[0]) << "the loop never slept";
+}
+
+TEST(NextTimedChange, TheNextBlinkOrTheOldestFeedLinesEnd) {
+  message_count = 0;
+  EXPECT_EQ(next_timed_change(1000), 1500u);
+  EXPECT_EQ(next_timed_change(1499), 1500u);
+  EXPECT_EQ(next_timed_change(0xFFFFFFF0u), 0xFFFFFFF0u - 0xFFFFFFF0u % 500 + 500);
+  messages[0].millisec = 9000;  // goes when older than 7000 ms
+  message_count = 1;
+  EXPECT_EQ(next_timed_change(15900), 16000u);
+  EXPECT_EQ(next_timed_change(16000), 16001u);
+  EXPECT_EQ(next_timed_change(16001), 16001u);  // due now
+  message_count = 0;
+}
+
 }  // namespace
 
 TEST(StartUpFailure, AWindowThatCannotOpenEndsTheProgramWithAnError) {

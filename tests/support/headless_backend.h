@@ -18,6 +18,10 @@ class HeadlessBackend : public Backend {
   void show(const Canvas& frame) override;
   uint32_t ticks() override { return now_; }
   void sleep(uint32_t ms) override { now_ += ms; }
+  // Scripted input is there at once; otherwise the clock jumps to `tick`.
+  void wait_for_input(uint32_t tick) override {
+    if (queue_.empty() && int32_t(tick - now_) > 0) now_ = tick;
+  }
 
   void set_ticks(uint32_t t) { now_ = t; }
   void advance(uint32_t ms) { now_ += ms; }

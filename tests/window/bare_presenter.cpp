@@ -2,7 +2,10 @@
 // second until Escape or a close request. It is the yardstick for the idle
 // cost of presentation, and the window test drives the backend through it.
 //
-// The frame changes every time (a moving bar) unless --still is given. Each
+// The frame changes every time (a moving bar) unless --still is given.
+// --blink wakes only every 500 ms and shows one changed frame then (a
+// square that turns, as the game's portrait does): the idle yardstick of a
+// loop that sleeps. Each
 // left click moves the background to the next colour of a small cycle, and
 // every input the backend reports is logged on stdout, one line each:
 //   motion X Y HELD    (HELD: bit 1 left, bit 2 right, bit 3 middle)
@@ -22,7 +25,9 @@ constexpr int kWatchedKeys[] = {plat::kKeyPageUp, plat::kKeyPageDown, plat::kKey
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool still = argc > 1 && std::strcmp(argv[1], "--still") == 0;
+  const bool still = argc > 1 && std::strcmp(argv[1], "--still") == 0;
+  const bool blink = argc > 1 && std::strcmp(argv[1], "--blink") == 0;
+  uint32_t wake = 0;
   plat::init(plat::make_sdl_backend());
   std::string error;
   if (!plat::open_window(&error)) {
@@ -71,13 +76,21 @@ int main(int argc, char** argv) {
     c.rect(0, 0, 8, 8);
     c.set_color(0, 255, 255);
     c.rect(plat::kWindowWidth - 8, plat::kWindowHeight - 8, 8, 8);
-    if (!still) {
+    if (blink) {
+      c.set_color(255, 255, 255);
+      c.rect(frame % 2 ? 570 : 600, 320, 30, 30);
+    } else if (!still) {
       c.set_color(255, 255, 255);
       c.rect(float(frame % (plat::kWindowWidth - 16)) + 8, 200, 16, 80);
     }
     plat::show();
     plat::delay(1);
     ++frame;
+    if (blink) {
+      if (!wake) wake = plat::backend().ticks();
+      wake += 500;
+      plat::backend().sleep_until(wake);
+    }
   }
   plat::shutdown();
   return 0;

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "draw/draw.h"
 #include "platform/platform.h"
 
 namespace {

@@ -2,7 +2,7 @@
 """The web build in a real headless Chromium, driven through WebDriver with
 real pointer, wheel and key input, checked from the canvas's own pixels.
 
-    tests/web/browser_test.py BUILD_WEB_DIR [--screenshot FILE]
+    tests/web/browser_test.py BUILD_WEB_DIR [--screenshot FILE] [--phone-shots PREFIX]
 
 Serves BUILD_WEB_DIR on 127.0.0.1 from this process, plus three broken
 variants of the page: /nowasm/ (no WebAssembly), /nodata/ (the pictures
@@ -484,13 +484,27 @@ def zoom_and_end(p, url):
            lambda: (p.state() or {}).get("framesShown", 0) > 0 and not p.state()["ended"])
 
 
-def phone(p, url):
+def shoot(p, path, w, h):
+    # The whole screen at two device pixels per page pixel.
+    shot = p.d.execute_cdp_cmd("Page.captureScreenshot", {"format": "png", "clip": {
+        "x": 0, "y": 0, "width": w, "height": h, "scale": 2 / 3}})
+    open(path, "wb").write(base64.b64decode(shot["data"]))
+    log("saved " + path)
+
+
+def phone(p, url, shots):
     p.emulate(390, 844, 3, True)
     p.d.get(url)
     p.wait("the first frame", lambda: (p.state() or {}).get("framesShown", 0) > 0)
     p.wait("the page to fit 390 x 844", p.fits, 10)
+    if shots:
+        p.wait("the study's floor", lambda: p.rgb(273, 91) == (25, 55, 40))
+        shoot(p, shots + ".png", 390, 844)
     p.emulate(844, 390, 3, True)
     p.wait("the page to fit 844 x 390", p.fits, 10)
+    if shots:
+        p.animation_frames(5)
+        shoot(p, shots + "-side.png", 844, 390)
     # The narrator below where his label goes once a finger is on him.
     feed0, feed1, narrator = (10, 19, 360, 18), (10, 39, 360, 18), (200, 113, 38, 36)
     p.wait("the narrator", lambda: p.count(*narrator, not_floor) >= 200)
@@ -631,6 +645,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("web_dir")
     ap.add_argument("--screenshot")
+    ap.add_argument("--phone-shots", help="PREFIX: the phone upright and sideways, PREFIX[-side].png")
     args = ap.parse_args()
     if not os.path.isfile(os.path.join(args.web_dir, "crunchtime.wasm")):
         log("FAIL: %s has no build (make web)" % args.web_dir)
@@ -644,7 +659,7 @@ def main():
                           ("zoom and end", lambda: zoom_and_end(p, url)),
                           ("best score", lambda: best_score(p, url)),
                           ("broken pages", lambda: broken_pages(p, url)),
-                          ("phone", lambda: phone(p, url)),
+                          ("phone", lambda: phone(p, url, args.phone_shots)),
                           ("pixel ratio 2", lambda: hidpi(p, url)),
                           ("installable, offline", lambda: installable_offline(
                               p, os.path.abspath(args.web_dir)))):

@@ -66,7 +66,7 @@ EM_JS(int, js_read_key, (const char* key, char* out, int cap), {
 EM_JS(int, js_write_key, (const char* key_ptr, const char* bytes, int len, void* pending,
                           char* head, int cap), {
   var key = UTF8ToString(key_ptr);
-  var text = '';
+  var text = "";
   for (var i = 0; i < len; i++) text += String.fromCharCode(HEAPU8[bytes + i]);
   var done = false;
   function attempt() {
@@ -90,7 +90,7 @@ EM_JS(int, js_write_key, (const char* key_ptr, const char* bytes, int len, void*
     _crunchtime_write_done(pending);
     return wrote;
   }
-  if (typeof navigator === 'object' && navigator.locks && navigator.locks.request) {
+  if (typeof navigator === "object" && navigator.locks && navigator.locks.request) {
     try {
       navigator.locks.request(key, attempt).catch(attempt);
       return 1;

@@ -440,8 +440,7 @@ def kept_best(p, base):
                      for k, v in list(stray) + ([(key, stored)] if stored else [])))
         start(p, url)
 
-    def win(score):
-        p.js("Module._crunchtime_test_win(arguments[0])", score)
+    def settle():
         # A request for the same lock is granted after the game's write.
         p.d.execute_async_script("""
             var done = arguments[arguments.length - 1];
@@ -449,6 +448,10 @@ def kept_best(p, base):
             else done();
         """, key)
         return p.js("return localStorage.getItem(arguments[0])", key)
+
+    def win(score):
+        p.js("Module._crunchtime_test_win(arguments[0])", score)
+        return settle()
 
     def best():
         return p.js("return Module._crunchtime_test_best()")
@@ -464,6 +467,21 @@ def kept_best(p, base):
     load("99999\r\n")
     kept = win(100000)
     check(kept == "100000\r\n", "a better win was not kept: %r" % kept)
+
+    # Another tab inside its write (holding the lock): the win waits, then
+    # finds the better score that tab kept.
+    load("100\r\n")
+    check(p.js("return !!navigator.locks"), "the page has no navigator.locks")
+    p.js("navigator.locks.request(arguments[0], function () {"
+         " return new Promise(function (r) { window.releaseBest = r; }); });", key)
+    p.wait("the other tab's lock", lambda: p.js("return !!window.releaseBest"))
+    p.js("Module._crunchtime_test_win(300)")
+    p.animation_frames(5)
+    held = p.js("return localStorage.getItem(arguments[0])", key)
+    check(held == "100\r\n", "the win wrote while another tab held the lock: %r" % held)
+    p.js("localStorage.setItem(arguments[0], '500\\r\\n'); window.releaseBest();", key)
+    kept = settle()
+    check(kept == "500\r\n", "the other tab's better score was replaced: %r" % kept)
 
     # Keys another page of the origin may have left beside the best.
     stray = [("crunchtime:tmp", "x"), ("crunchtime:dev", "x"), ("crunchtime:..", "x"),

@@ -2,7 +2,9 @@
 #   make run        install what is missing (no test packages), build the
 #                   game alone, play
 #   make package    build the Debian package build/package/crunchtime_*.deb
-#                   and check it with lintian (errors fail)
+#                   with dpkg-buildpackage (from debian/) and check it:
+#                   lintian --pedantic (errors and warnings fail),
+#                   desktop-file-validate, appstreamcli, groff
 #   make test       install what is missing, build the default, asan, fuzz,
 #                   clang and web presets, fuzz each target briefly, then run
 #                   the tests (plain, under ASan/UBSan, then built by clang;
@@ -84,13 +86,9 @@ run: deps-run
 	cmake --build --preset play -j$(JOBS) --target crunchtime
 	cd "$(CURDIR)" && build/play/crunchtime
 
-# One .deb in build/package, the one just made.
+# One .deb in build/package, the one just made; built in a copy of the tree.
 package: deps-package
-	cmake --preset package
-	rm -f build/package/crunchtime_*.deb
-	cmake --build --preset package -j$(JOBS) --target package
-	lintian --fail-on error build/package/crunchtime_*.deb
-	@echo "package: $$(ls build/package/crunchtime_*.deb)"
+	JOBS=$(JOBS) scripts/package.sh
 
 test: deps-test
 	@$(MAKE) --no-print-directory build-default build-asan build-fuzz build-clang build-web

@@ -13,10 +13,13 @@
 set -euo pipefail
 
 # make run builds the game alone (the play preset), so it needs no test
-# library. CPack's DEB generator runs dpkg-shlibdeps (dpkg-dev) and file.
+# library. make package builds with dpkg-buildpackage and debhelper
+# (build-essential is the implied build dependency it checks), then checks
+# the package, its desktop entry, AppStream file and manual page.
 # Both builds compile stb_image's BMP reader from libstb-dev.
 run_packages=(cmake ninja-build g++ make libsdl2-dev libstb-dev)
-package_packages=("${run_packages[@]}" dpkg-dev file lintian)
+package_packages=("${run_packages[@]}" build-essential dpkg-dev debhelper lintian
+  desktop-file-utils appstream groff-base)
 # The browser build uses Debian's emscripten as it is (offline, its ports
 # unused); its tests drive Debian's Chromium through chromedriver.
 web_packages=(cmake ninja-build make emscripten libstb-dev python3)

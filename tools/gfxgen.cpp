@@ -1,6 +1,7 @@
 // gfxgen: draws the game's pictures and writes them as BMP files.
 //   gfxgen DIR           every picture of the item table (src/state/items.def) into DIR
 //   gfxgen --icons DIR   the menu icon, crunchtime-SIZE.png, into DIR
+//   gfxgen --sheet FILE  every picture at play scale with its label, as a PNG
 // Every strip is two cells side by side: cell 0 is the item at rest, cell 1
 // its other state. Output depends on nothing but this code.
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "paint.h"
+#include "sheet.h"
 
 namespace gfx {
 namespace {
@@ -209,17 +211,17 @@ void draw_me(Cell& c, int state) {
   c.part(back | fringe, pal::hair, {1, 3, 3});
   c.part(c.ellipse(9, 64, 4, 6) | c.ellipse(55, 64, 4, 6), pal::skin, {1, 1, 1});  // ears
   c.part(face, pal::skin, {1, 2, 3});
-  if (state == 0) {
-    for (int ex : {19, 39}) {
-      c.part(c.ellipse(ex + 3, 63, 5, 5.5), pal::white, {1, 0, 0});
-      c.rect_fill(ex + 2, 61, 3, 5, kInk);
-      c.dot(ex + 3, 62, pal::glint);
-    }
-  } else {
-    for (int ex : {19, 39}) {
-      c.rect_fill(ex, 64, 8, 2, kInk);
-      c.dot(ex - 1, 63, kInk);
-      c.dot(ex + 8, 63, kInk);
+  for (int ex : {19, 39}) {
+    c.part(c.ellipse(ex + 3, 63, 5, 5.5), pal::white, {1, 0, 0});
+    c.rect_fill(ex + 2, 61, 3, 5, kInk);
+    c.dot(ex + 3, 62, pal::glint);
+    if (state == 1) {
+      // mid-blink: the lids half down over the pupils, so he looks
+      // sleepy-eyed for a moment rather than asleep
+      c.fill(c.ellipse(ex + 3, 63, 6, 6.5) & c.rect(ex - 4, 56, 16, 7), pal::skin.base);
+      c.rect_fill(ex - 2, 62, 11, 2, kInk);
+      c.dot(ex - 2, 61, kInk);
+      c.dot(ex + 8, 61, kInk);
     }
   }
   c.rect_fill(18, 56, 8, 2, pal::hair.dark);  // brows
@@ -321,16 +323,6 @@ void draw_chair(Cell& c, int state) {
   c.part(head, pal::hair, {1, 3, 3});
 }
 
-// Copies the drawn pixels of `src` turned a quarter to the left (its top
-// becomes the left side) with their top-left at (x, y).
-void paste_turned_left(Cell& dst, const Cell& src, int x, int y) {
-  for (int sy = 0; sy < src.height(); ++sy)
-    for (int sx = 0; sx < src.width(); ++sx) {
-      Rgb p = src.at(sx, sy);
-      if (p != kMask) dst.dot(x + sy, y + src.width() - 1 - sx, p);
-    }
-}
-
 void z_mark(Cell& c, double x, double y, double s) {
   double r = s / 7 + 1;
   c.part(c.stroke({x, y, x + s, y, x, y + s, x + s, y + s}, r + 1), Tone{kInk, kInk, kInk},
@@ -354,41 +346,62 @@ void draw_bed(Cell& c, int state) {
     for (int x : {230, 290, 350}) c.rect_fill(x, 12, 2, 96, pal::blanket.dark);  // quilting
     return;
   }
-  c.part(c.rrect(30, 22, 70, 74, 16), pal::white, {1, 3, 3});
-  // asleep on his back: the head lies with its top towards the headboard
-  Strip head("head", 64, 64, 1);
-  Cell hc = head.cell(0);
+  // asleep, tucked in to the chin: as the picture books draw it, his face
+  // looks up out of the pillow, the blanket with his shape runs on
+  c.part(c.rrect(24, 14, 96, 100, 20), pal::white, {1, 3, 3});  // pillow
+  Mask blanket = c.rrect(112, 8, 264, 104, 10);
+  c.part(blanket, pal::blanket, {2, 2, 3});
+  Mask body = c.ellipse(186, 59, 64, 40) | c.rrect(220, 36, 110, 46, 22) | c.circle(338, 46, 12) |
+              c.circle(338, 72, 12);
+  c.part(body, pal::blanket, {1, 3, 3});  // the shape of him under it
+  for (int x : {290, 350}) c.rect_fill(x, 12, 2, 96, pal::blanket.dark);  // quilting
+  c.part(c.rrect(106, 10, 24, 100, 6), pal::white, {2, 2, 2});            // sheet turned down
+  const double k = 1.45, side = 64 * k;
+  Strip head("head", int(side), int(side), 1);
+  Cell hc(head.canvas, 0, 0, int(side), int(side), k, 0, 0);
   narrator_head(hc, 32, 34, Eyes::closed);
-  paste_turned_left(c, hc, 28, 27);
-  Mask blanket = c.rrect(98, 8, 278, 104, 10);
-  c.part(blanket, pal::blanket, {1, 2, 3});
-  Mask body = c.ellipse(158, 59, 52, 42) | c.rrect(180, 34, 146, 50, 24) | c.circle(334, 46, 12) |
-              c.circle(334, 72, 12);
-  c.part(body, pal::blanket, {1, 3, 3});                       // the shape of him under it
-  c.part(c.rrect(94, 10, 16, 100, 6), pal::white, {1, 2, 2});  // sheet edge
-  z_mark(c, 118, 30, 14);
-  z_mark(c, 146, 14, 20);
-  z_mark(c, 184, 4, 26);
+  hc.part(hc.ellipse(32.5, 50.5, 2.5, 2), Tone{kInk, kInk, kInk}, {0, 0, 0});  // snoring mouth
+  hc.fill(hc.ellipse(20, 47, 3, 1.5) | hc.ellipse(45, 47, 3, 1.5), 0xf0a070);  // warm cheeks
+  for (int y = 0; y < hc.height(); ++y)
+    for (int x = 0; x < hc.width(); ++x)
+      if (Rgb p = hc.at(x, y); p != kMask) c.dot(22 + x, 12 + y, p);
+  z_mark(c, 150, 26, 16);
+  z_mark(c, 178, 12, 22);
+  z_mark(c, 214, 2, 30);
 }
 
-// Wall intercom, on the hall's right wall (right side of the cell).
+// Wall intercom on the hall's right wall (right side of the cell): a dark
+// handset hung on its white plate, a curly cord, a speaker grille, the
+// door button and the call lamp.
 void draw_doorphone(Cell& c, int state) {
-  const int cx = 92;
-  c.part(c.rrect(cx - 21, 18, 42, 92, 7), pal::white, {1, 2, 3});
-  c.part(c.rrect(cx - 15, 40, 30, 32, 4), pal::metal_dark, {1, 1, 1});  // grille
-  for (int k = 0; k < 5; ++k) c.rect_fill(cx - 11, 44 + k * 6, 22, 2, pal::screen_off.base);
-  c.part(c.circle(cx, 88, 8), pal::metal, {1, 2, 2});  // call button
-  c.part(c.circle(cx, 88, 4), pal::metal, {0, 0, 2});
+  const Style bold{2, 2, 3};
+  c.part(c.rrect(44, 8, 78, 112, 9), pal::white, bold);            // the plate on the wall
+  c.part(c.rrect(90, 46, 24, 22, 4), pal::metal_dark, {1, 1, 1});  // speaker grille
+  for (int k = 0; k < 4; ++k) c.rect_fill(93, 50 + k * 4, 18, 2, pal::screen_off.base);
+  // door button with a key
+  c.part(c.circle(102, 90, 10), pal::cactus, {2, 2, 2});
+  c.part(c.circle(99, 90, 3.5), pal::white, {1, 0, 0});
+  c.rect_fill(102, 89, 7, 3, pal::white.base);
+  c.rect_fill(106, 92, 2, 2, pal::white.base);
+  // the curly cord from the handset's foot
+  c.part(c.stroke({65., 100., 58., 105., 68., 108., 58., 111., 68., 114., 60., 117.}, 1.6),
+         pal::metal_dark, {1, 0, 0});
+  // the handset on its hook: ear cup, grip, mouth cup
+  Mask handset =
+      c.rrect(50, 14, 30, 20, 8) | c.rrect(57, 26, 16, 66, 6) | c.rrect(50, 82, 30, 20, 8);
+  c.part(handset, pal::metal_dark, bold);
+  for (int k = 0; k < 3; ++k) c.rect_fill(57, 19 + k * 4, 16, 2, kInk);  // earpiece holes
+  c.rect_fill(61, 34, 2, 46, pal::metal_dark.light);                     // shine on the grip
   if (state == 0) {
-    c.part(c.circle(cx, 28, 6), pal::metal_dark, {1, 0, 0});
+    c.part(c.circle(102, 26, 6), pal::red, {1, 1, 1});  // call lamp, off
+    c.fill(c.circle(102, 26, 3), pal::red.dark);
     return;
   }
   // lit: the lamp glows and rings
-  c.part(c.circle(cx, 28, 8), pal::lamp, {1, 2, 0});
+  c.part(c.circle(102, 26, 8), pal::lamp, {1, 2, 0});
   for (int s : {-1, 1}) {
-    double x = cx + s * 22;
-    c.part(c.stroke({x, 14., x + s * 4, 28., x, 42.}, 3), pal::lamp, {1, 0, 0});
-    c.part(c.stroke({x + s * 7, 6., x + s * 12, 28., x + s * 7, 50.}, 3), pal::lamp, {1, 0, 0});
+    double x = 102 + s * 16;
+    c.part(c.stroke({x, 16., x + s * 4, 26., x, 36.}, 2.5), pal::lamp, {1, 0, 0});
   }
 }
 
@@ -434,58 +447,91 @@ void draw_kettle(Cell& c, int state) {
   c.part(steam, pal::white, {1, 1, 2});
 }
 
-// Fridge and freezer side by side, their top and their front doors.
+// Tall fridge, a little from above: the top, then the front with the
+// freezer on top. Narrow and upright, so it never reads as a cupboard.
 void draw_fridge(Cell& c, int state) {
-  c.part(c.rrect(4, 2, 84, 52, 5), pal::white, {1, 2, 3});
-  c.rect_fill(6, 12, 80, 1, pal::white.dark);  // the edge between top and front
-  // freezer door with the ice dispenser
-  c.part(c.rrect(56, 15, 28, 36, 3), pal::white, {1, 2, 2});
-  c.part(c.rrect(66, 20, 14, 16, 2), pal::metal_dark, {1, 1, 1});
-  c.rect_fill(69, 24, 8, 2, pal::screen_on.light);
-  c.part(c.rrect(59, 20, 4, 24, 2), pal::metal, {1, 1, 0});
+  const double x0 = 26, x1 = 64, top = 1, front = 8, foot = 55;  // front face x0..x1
+  const Style bold{2, 2, 3};
+  Mask body = c.rrect(x0, top, x1 - x0, foot - top, 4);
+  c.part(body, pal::white, bold);
+  c.part(c.rect(x0 + 2, top + 2, x1 - x0 - 4, front - top - 2), pal::metal, {0, 1, 1});  // top
+  c.part(c.rect(x0 + 3, foot - 6, x1 - x0 - 6, 4), pal::metal_dark, {0, 0, 0});          // vent
+  for (double x = x0 + 5; x < x1 - 5; x += 4) c.rect_fill(int(x), int(foot - 5), 2, 2, kInk);
   if (state == 0) {
-    c.part(c.rrect(8, 15, 46, 36, 3), pal::white, {1, 2, 2});
-    c.part(c.rrect(47, 20, 4, 24, 2), pal::metal, {1, 1, 0});  // handle
-    c.part(c.circle(18, 24, 3), pal::red, {1, 1, 0});          // magnets
-    c.part(c.rrect(24, 30, 9, 7, 1), pal::lamp, {1, 1, 0});
+    c.part(c.rrect(x0 + 2, front, x1 - x0 - 4, 14, 2), pal::white, {1, 1, 2});  // freezer
+    c.part(c.rrect(x0 + 2, front + 14, x1 - x0 - 4, foot - front - 20, 2), pal::white, {1, 1, 2});
+    // long handles on the opening side
+    c.part(c.rrect(x1 - 9, front + 4, 4, 8, 2), pal::metal_dark, {1, 1, 0});
+    c.part(c.rrect(x1 - 9, front + 17, 4, 16, 2), pal::metal_dark, {1, 1, 0});
+    // magnets and a note
+    c.part(c.circle(x0 + 8, front + 21, 3), pal::red, {1, 1, 0});
+    c.part(c.rect(x0 + 13, front + 19, 11, 12), pal::lamp, {1, 1, 0});
+    c.rect_fill(int(x0 + 15), int(front + 23), 7, 1, pal::metal.dark);
+    c.rect_fill(int(x0 + 15), int(front + 26), 5, 1, pal::metal.dark);
+    c.part(c.circle(x0 + 18, front + 19, 2), pal::screen_on, {1, 0, 0});
+    c.part(c.rrect(x0 + 6, front + 32, 7, 5, 1), pal::cactus, {1, 1, 0});
     return;
   }
-  // door swung open: the lit inside with shelves and food
-  c.part(c.rect(8, 15, 46, 36), pal::lamp, {1, 0, 3});
-  c.rect_fill(9, 32, 44, 2, pal::white.base);                // shelf
-  c.part(c.rrect(12, 18, 8, 14, 1), pal::white, {1, 1, 1});  // milk
-  c.rect_fill(13, 23, 6, 3, pal::blanket.base);
-  c.part(c.circle(27, 27, 4.5), pal::red, {1, 1, 1});                      // tomato
-  c.part(c.rrect(35, 19, 6, 13, 2), pal::cactus, {1, 1, 1});               // bottle
-  c.part(c.poly({42., 32., 52., 32., 52., 25.}), pal::hoodie, {1, 1, 0});  // cheese
-  c.part(c.rrect(12, 38, 20, 10, 3), pal::clay, {1, 1, 1});                // leftovers
-  c.part(c.circle(42, 43, 5), pal::cactus_pale, {1, 1, 1});
-  c.part(c.poly({0., 10., 10., 14., 10., 52., 0., 56.}), pal::white, {1, 1, 1});  // the door
-  c.rect_fill(3, 26, 5, 2, pal::white.dark);
-  c.rect_fill(3, 40, 5, 2, pal::white.dark);
+  // doors swung open to the right: the lit inside, shelves and food
+  c.part(c.rect(x0 + 2, front, x1 - x0 - 4, 14), Tone{0xcfe9ff, 0xffffff, 0x9cc4e4}, {1, 0, 2});
+  c.part(c.rect(x0 + 2, front + 14, x1 - x0 - 4, foot - front - 20), pal::lamp, {1, 0, 3});
+  c.rect_fill(int(x0 + 4), int(front + 5), 30, 2, pal::white.light);           // ice tray
+  c.rect_fill(int(x0 + 3), int(front + 28), x1 - x0 - 6, 2, pal::white.base);  // shelf
+  c.part(c.rrect(x0 + 5, front + 16, 7, 12, 1), pal::white, {1, 1, 1});        // milk
+  c.rect_fill(int(x0 + 6), int(front + 20), 5, 3, pal::blanket.base);
+  c.part(c.circle(x0 + 18, front + 24, 3.5), pal::red, {1, 1, 1});         // tomato
+  c.part(c.rrect(x0 + 25, front + 16, 5, 12, 2), pal::cactus, {1, 1, 1});  // bottle
+  c.part(c.poly({x0 + 22, front + 40, x0 + 34, front + 40, x0 + 34, front + 33}), pal::hoodie,
+         {1, 1, 0});                                                    // cheese
+  c.part(c.rrect(x0 + 5, front + 32, 14, 8, 2), pal::clay, {1, 1, 1});  // leftovers
+  // the doors, seen edge-on from the hinge side
+  c.part(c.poly({x1 - 1, top + 1., x1 + 22, top + 7., x1 + 22, front + 18., x1 - 1, front + 13.}),
+         pal::white, {2, 1, 2});
+  c.part(c.poly({x1 - 1, front + 14., x1 + 22, front + 20., x1 + 22, foot + 0., x1 - 1, foot - 4.}),
+         pal::white, {2, 1, 2});
+  for (double y : {front + 27., front + 36.}) {  // door shelves with bottles
+    c.rect_fill(int(x1 + 3), int(y), 16, 2, pal::white.dark);
+    c.part(c.rrect(x1 + 5, y - 7, 4, 7, 1), pal::red, {1, 0, 0});
+    c.part(c.rrect(x1 + 11, y - 8, 4, 8, 1), pal::screen_on, {1, 0, 0});
+  }
 }
 
-// Jerry: cactus in a clay pot. Cell 0 wilted, cell 1 upright and flowering.
-void draw_plant(Cell& c, int state) {
-  if (state == 0) {
-    Tone t = pal::cactus_pale;
-    c.part(c.stroke({14., 33., 8., 31., 5., 38.}, 3.5), t, {1, 1, 1});
-    c.part(c.stroke({21., 30., 28., 31., 31., 37.}, 3.5), t, {1, 1, 1});
-    c.part(c.stroke({17., 46., 16., 32., 19., 22., 25., 18., 30., 21., 31., 27.}, 5.5), t,
-           {1, 1, 2});
-    for (int y = 26; y < 42; y += 5) c.dot(16, y, pal::cactus_pale.dark);
-  } else {
-    Tone t = pal::cactus;
-    c.part(c.stroke({11., 36., 6., 36., 6., 22.}, 4), t, {1, 1, 1});
-    c.part(c.stroke({24., 30., 30., 30., 30., 16.}, 4), t, {1, 1, 1});
-    c.part(c.stroke({18., 46., 18., 12.}, 6.5), t, {1, 2, 2});
-    for (int y = 18; y < 42; y += 6) c.dot(18, y, pal::cactus.light);
-    c.part(c.circle(18, 7, 5) | c.circle(13, 9, 3) | c.circle(23, 9, 3), pal::flower, {1, 1, 1});
-    c.part(c.circle(18, 8, 2), pal::lamp, {0, 0, 0});
+// Spines: pale ticks standing out of both sides of a column, so the
+// outline itself looks prickly.
+void spines(Cell& c, double xl, double xr, double y0, double y1) {
+  for (double y = y0; y <= y1; y += 4) {
+    c.rect_fill(int(xl) - 2, int(y), 2, 1, 0xfff6d0);
+    c.rect_fill(int(xr) + 1, int(y) + 2, 2, 1, 0xfff6d0);
   }
-  c.part(c.poly({5., 44., 31., 44., 27., 59., 9., 59.}), pal::clay);
-  c.part(c.rrect(3, 40, 30, 7, 2), pal::clay, {1, 1, 1});
-  c.rect_fill(5, 42, 26, 1, pal::soil);
+}
+
+// Jerry: a cactus with two arms in a clay pot, filling the cell. Cell 0
+// wilted (pale, leaning, arms gone limp), cell 1 upright and green with a
+// flower.
+void draw_plant(Cell& c, int state) {
+  const Style bold{2, 1, 2};
+  if (state == 0) {
+    const Tone pale{0xc4c463, 0xe4e29a, 0x8e8c3c};
+    c.part(c.stroke({13., 33., 6., 32., 4., 24., 1., 21.}, 3.5), pale, bold);
+    c.part(c.stroke({23., 28., 30., 27., 32., 19., 35., 17.}, 3.5), pale, bold);
+    c.part(c.stroke({18., 44., 18., 22., 20., 14., 25., 10.}, 6), pale, bold);
+    c.rect_fill(16, 22, 1, 20, pale.dark);  // ribs
+    c.rect_fill(20, 24, 1, 18, pale.dark);
+    c.fill(c.circle(25, 10, 2), 0x8a5a2b);  // a brown tip
+    spines(c, 12, 24, 24, 40);
+  } else {
+    c.part(c.stroke({13., 33., 5., 33., 5., 19.}, 4), pal::cactus, bold);
+    c.part(c.stroke({23., 27., 31., 27., 31., 13.}, 4), pal::cactus, bold);
+    c.part(c.stroke({18., 44., 18., 11.}, 6.5), pal::cactus, bold);
+    c.rect_fill(16, 13, 1, 30, pal::cactus.dark);  // ribs
+    c.rect_fill(20, 13, 1, 30, pal::cactus.dark);
+    spines(c, 12, 24, 14, 40);
+    c.part(c.circle(18, 7, 4.5) | c.circle(13, 9, 3) | c.circle(23, 9, 3), pal::flower, {1, 1, 1});
+    c.part(c.circle(18, 8, 1.8), pal::lamp, {0, 0, 0});
+  }
+  c.part(c.poly({5., 45., 31., 45., 28., 60., 8., 60.}), pal::clay, bold);
+  c.part(c.rrect(2, 40, 32, 8, 2), pal::clay, {2, 1, 1});  // rim
+  c.rect_fill(5, 42, 26, 2, pal::soil);
 }
 
 // Sofa against the wall, seat facing down towards the TV.
@@ -672,8 +718,9 @@ int write_icons(const std::string& dir) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--icons") return gfx::write_icons(argv[2]);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUT_DIR | --icons OUT_DIR\n", argv[0]);
+  bool sheet = argc == 3 && std::string(argv[1]) == "--sheet";
+  if (argc != 2 && !sheet) {
+    std::fprintf(stderr, "usage: %s OUT_DIR | --icons OUT_DIR | --sheet OUT_PNG\n", argv[0]);
     return 2;
   }
   std::vector<gfx::Strip> strips;
@@ -683,6 +730,11 @@ int main(int argc, char** argv) {
       gfx::Cell cell = strips.back().cell(i);
       p.draw(cell, i);
     }
+  }
+  if (sheet) {
+    if (gfx::write_sheet(strips, argv[2])) return 0;
+    std::fprintf(stderr, "cannot write %s\n", argv[2]);
+    return 1;
   }
   int failed = 0;
   for (const auto& s : strips) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The Debian package as a player gets it: made by `make package` (lintian
-# errors fail it), installed with dpkg -i, its command started from an
-# unrelated folder with a scratch HOME, then removed without a trace.
+# The Debian package as a player gets it: made by `make package`
+# (dpkg-buildpackage from debian/; lintian errors and warnings fail it),
+# installed with dpkg -i, its command started from an unrelated folder with a
+# scratch HOME, then removed without a trace.
 # $1 is the game binary of the test build (its folder holds xshot).
 #
 # Installing needs root, so anyone else is told it is skipped (status 77).
@@ -19,7 +20,7 @@ skip() {
 ((EUID == 0)) || skip "installing the package needs root; run make test as root"
 
 root=$PWD
-[[ -f $root/pkg/package.cmake ]] || wt_fail "run from the repo root"
+[[ -f $root/debian/control ]] || wt_fail "run from the repo root"
 launcher=/usr/games/crunchtime
 pictures=/usr/share/games/crunchtime/gfx
 
@@ -62,7 +63,12 @@ env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C "$root" --no-print-directory pac
 debs=("$root"/build/package/crunchtime_*.deb)
 ((${#debs[@]} == 1)) && [[ -f ${debs[0]} ]] || wt_fail "expected one .deb, found: ${debs[*]}"
 deb=${debs[0]}
-wt_log "built $(basename "$deb"); lintian found no error"
+wt_log "built $(basename "$deb"); lintian --pedantic found no error or warning"
+
+# stb_image is compiled in: the field names the source it came from.
+stb=$(dpkg-query -W -f='${source:Package} (= ${source:Version})' libstb-dev)
+[[ $(dpkg-deb -f "$deb" Static-Built-Using) == "$stb" ]] ||
+  wt_fail "Static-Built-Using is '$(dpkg-deb -f "$deb" Static-Built-Using)', not '$stb'"
 
 # What the package holds, and which of its folders the system lacks now:
 # after removal all of those must be gone again.
@@ -72,8 +78,9 @@ while IFS= read -r path; do
   [[ -e $path || -L $path ]] || echo "$path" >>"$WT_TMP/new"
 done <"$WT_TMP/paths"
 for path in "$launcher" "$pictures/me.bmp" /usr/share/applications/crunchtime.desktop \
+  /usr/share/metainfo/org.crunchtime.crunchtime.metainfo.xml \
   /usr/share/icons/hicolor/{32x32,64x64,128x128}/apps/crunchtime.png \
-  /usr/share/man/man6/crunchtime.6.gz /usr/share/doc/crunchtime/copyright; do
+  /usr/share/man/man6/crunchtime.6.gz /usr/share/doc/crunchtime/{copyright,changelog.gz}; do
   grep -qxF "$path" "$WT_TMP/paths" || wt_fail "the package lacks $path"
 done
 
@@ -140,6 +147,10 @@ wt_start_display
 wt_launch env -u XDG_DATA_HOME HOME="$home" "$launcher"
 wt_find_window
 wt_wait_pixel 405 5 "0 255 155" # the panel: the pictures loaded, start-up is through
+# The menu ties the window to its entry by this class.
+wm_class=$(sed -n 's/^StartupWMClass=//p' /usr/share/applications/crunchtime.desktop)
+xdotool search --class "^$wm_class\$" | grep -qxF "$WT_WIN" ||
+  wt_fail "the window's class is not the desktop entry's StartupWMClass '$wm_class'"
 # The launcher became the game (exec), playing in the player's folder,
 # where its best score is kept.
 [[ $(readlink "/proc/$WT_PID/cwd") == "$folder" ]] ||

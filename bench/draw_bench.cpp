@@ -2,7 +2,7 @@
 // 640 x 480): compare the per-iteration times of the other cases with it.
 #include <benchmark/benchmark.h>
 
-#include "platform/platform.h"
+#include "draw/draw.h"
 
 namespace {
 

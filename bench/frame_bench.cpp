@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "draw/draw.h"
 #include "headless_backend.h"
 #include "platform/platform.h"
 #include "scene.h"

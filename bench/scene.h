@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "draw/draw.h"
 #include "headless_backend.h"
 #include "platform/platform.h"
 #include "rules/needs.h"

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/bmp.h"
+#include "draw/bmp.h"
 
 namespace {
 

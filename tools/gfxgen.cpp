@@ -32,7 +32,7 @@ constexpr Tone hoodie{0xe0a040, 0xf4c470, 0xa8702a};
 constexpr Tone jeans = blanket;
 constexpr Tone fabric{0x2f7f7a, 0x4fa8a1, 0x1f5753};
 constexpr Tone cactus{0x3e8e41, 0x66b866, 0x2a6430};
-constexpr Tone cactus_pale{0xa9b46a, 0xc9d08e, 0x7c8449};
+constexpr Tone cactus_pale{0xc4c463, 0xe4e29a, 0x8e8c3c};  // light enough for the dark floor
 constexpr Tone clay{0xc0642f, 0xe08a52, 0x8a4220};
 constexpr Tone red{0xc03a2a, 0xe0614d, 0x8a2a1f};
 constexpr Tone crust = hoodie;
@@ -511,7 +511,7 @@ void spines(Cell& c, double xl, double xr, double y0, double y1) {
 void draw_plant(Cell& c, int state) {
   const Style bold{2, 1, 2};
   if (state == 0) {
-    const Tone pale{0xc4c463, 0xe4e29a, 0x8e8c3c};
+    const Tone pale = pal::cactus_pale;
     c.part(c.stroke({13., 33., 6., 32., 4., 24., 1., 21.}, 3.5), pale, bold);
     c.part(c.stroke({23., 28., 30., 27., 32., 19., 35., 17.}, 3.5), pale, bold);
     c.part(c.stroke({18., 44., 18., 22., 20., 14., 25., 10.}, 6), pale, bold);

@@ -15,16 +15,16 @@ constexpr float kZoom = 1.4f;
 constexpr int kSheetW = 640;  // the window's width, for a sense of size
 constexpr int kPad = 8, kGap = 6, kLabelH = 18;
 
+// Items carry the label pointing at them shows; the other pictures none.
 struct Entry {
   const char* file;
   const char* label;
-  bool item;
 };
 
 const Entry kEntries[] = {
-#define PICTURE(global, file, w, h, cells, draw) {file, #global, false},
+#define PICTURE(global, file, w, h, cells, draw) {file, nullptr},
 #define ITEM(global, file, w, h, x, y, room, label, action, clicklabel, enabled, draw) \
-  {file, label, true},
+  {file, label},
 #include "state/items.def"
 #undef PICTURE
 #undef ITEM
@@ -32,7 +32,8 @@ const Entry kEntries[] = {
 
 struct Tile {
   std::unique_ptr<plat::Image> img;
-  const Entry* entry;
+  bool item;
+  const char* label;
   float scale;
   int w, h;  // the tile's box, label included
   int x = 0, y = 0;
@@ -198,12 +199,16 @@ bool write_sheet(const std::vector<Strip>& strips, const std::string& path) {
     // through the game's own reader, so the sheet shows what it loads
     std::vector<uint8_t> bmp = encode_bmp(s.canvas);
     std::string err;
-    Tile t{plat::decode_image(bmp.data(), bmp.size(), s.cw, s.ch, 2, &err), e,
-           e->item ? 0.5f * kZoom : 1.0f, 0, 0};
+    const bool item = e->label != nullptr;  // else the portrait, drawn unscaled
+    Tile t{plat::decode_image(bmp.data(), bmp.size(), s.cw, s.ch, 2, &err),
+           item,
+           item ? e->label : "The panel's portrait",
+           item ? 0.5f * kZoom : 1.0f,
+           0,
+           0};
     if (!t.img) return false;
     int pic_w = int(s.cw * t.scale) * 2 + kGap, pic_h = int(s.ch * t.scale);
-    const char* label = e->item ? e->label : "The panel's portrait";
-    t.w = std::max<int>(pic_w, int(std::strlen(label)) * 8) + 2 * kPad;
+    t.w = std::max<int>(pic_w, int(std::strlen(t.label)) * 8) + 2 * kPad;
     t.h = pic_h + kLabelH + 2 * kPad;
     tiles.push_back(std::move(t));
   }
@@ -219,7 +224,7 @@ bool write_sheet(const std::vector<Strip>& strips, const std::string& path) {
   cv.set_clear_color(0, 0, 0);
   cv.cls();
   for (const Tile& t : tiles) {
-    const int* bg = t.entry->item ? kFloor : kPanel;
+    const int* bg = t.item ? kFloor : kPanel;
     cv.set_color(bg[0], bg[1], bg[2]);
     int pic_w = int(t.img->cell_w * t.scale), pic_h = int(t.img->cell_h * t.scale);
     int left = t.x + (t.w - (2 * pic_w + kGap)) / 2;
@@ -229,9 +234,8 @@ bool write_sheet(const std::vector<Strip>& strips, const std::string& path) {
     for (int f = 0; f < 2; ++f)
       cv.image(*t.img, float(left + f * (pic_w + kGap)), float(t.y + kPad), f);
     cv.set_scale(1, 1);
-    const char* label = t.entry->item ? t.entry->label : "The panel's portrait";
-    float lx = float(t.x + (t.w - int(std::strlen(label)) * 8) / 2);
-    cv.text_outlined(label, lx, float(t.y + kPad + pic_h + 4), 0x000000);
+    float lx = float(t.x + (t.w - int(std::strlen(t.label)) * 8) / 2);
+    cv.text_outlined(t.label, lx, float(t.y + kPad + pic_h + 4), 0x000000);
   }
   std::vector<uint32_t> px(cv.pixels(), cv.pixels() + size_t(cv.width()) * cv.height());
   return write_file(path, encode_png_rgb(px.data(), cv.width(), cv.height()));

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "draw/draw.h"
 #include "platform/platform.h"
 
 namespace plat {

@@ -1,23 +1,22 @@
-// The one seam between the game and the machine. Game code includes this
-// header and nothing from SDL; the backends behind it are the real window
+// The one seam between the game and the machine: window, input, clock,
+// pacing, files, chance. Game code includes this header (and draw/draw.h to
+// draw) and nothing from SDL; the backends behind it are the real window
 // (sdl_backend.cpp), the browser (web_backend.cpp) and, for tests and
 // benchmarks, a scripted one (tests/support/headless_backend.h).
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <new>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace plat {
 
-constexpr int kWindowWidth = 640;
-constexpr int kWindowHeight = 480;
+// What the backends show; drawn by the drawing library (draw/draw.h).
+class Canvas;
+class CollisionLayers;
+
 constexpr const char* kWindowTitle = "Halvorin Application";
 
 // Windows virtual-key codes the game reads.
@@ -31,198 +30,6 @@ enum Key : int {
 constexpr int kKeyCount = 256;
 constexpr int kMouseLeft = 1;
 constexpr int kMouseRight = 2;
-
-// ---------------------------------------------------------------- pictures
-
-// A picture strip cut into equal cells. Pixels are premultiplied ARGB
-// (alpha in the top byte); transparent pixels are all zero, so bilinear
-// sampling never bleeds the mask colour into an edge.
-struct Image {
-  int cell_w = 0;
-  int cell_h = 0;
-  int cells = 0;
-  std::vector<uint32_t> px;  // cells * cell_w * cell_h, cell after cell
-
-  const uint32_t* cell(int i) const { return px.data() + size_t(i) * cell_w * cell_h; }
-};
-
-// Decodes a BMP held in memory (SDL's own decoder), applies the mask colour
-// and cuts `cells` cells of cell_w x cell_h, left to right then top to
-// bottom. cells == 0 means one cell of the whole picture. Returns null and
-// sets *error when the bytes are not a picture or hold too few cells.
-std::unique_ptr<Image> decode_image(const void* data, size_t size, int cell_w, int cell_h,
-                                    int cells, std::string* error);
-// The same from a file in the working folder; the error names the file.
-std::unique_ptr<Image> load_image(const std::string& path, int cell_w, int cell_h, int cells,
-                                  std::string* error);
-std::unique_ptr<Image> load_image(const std::string& path, std::string* error);
-
-// Pixels of exactly this colour load as transparent. Default 255, 0, 255.
-void set_mask_color(int r, int g, int b);
-
-// ---------------------------------------------------------------- canvas
-
-// A picture frame as one drawing resampled it onto the canvas: the texels
-// of every covered pixel, kept by whoever draws the same picture in the
-// same place frame after frame (an item standing in a room). Drawing with
-// it again at the same place, scale and frame copies these rows instead of
-// sampling again, with the same pixels. The picture must not change while
-// it is kept.
-class ScaledFrame {
- private:
-  friend class Canvas;
-  const Image* img_ = nullptr;
-  const uint32_t* data_ = nullptr;
-  int frame_ = -1;
-  float x_ = 0, y_ = 0, sx_ = 0, sy_ = 0;
-  int x0_ = 0, y0_ = 0, w_ = 0, h_ = 0;  // the covered box on the canvas
-  std::vector<uint32_t> texels_;         // w_ * h_, row after row
-};
-
-// Allocates zeroed memory through calloc, which takes fresh pages from the
-// system already zero: a large buffer costs no pass of writes until it is
-// first drawn on. Elements made without a value are left as that zero.
-template <class T>
-struct ZeroedAllocator {
-  using value_type = T;
-  ZeroedAllocator() = default;
-  template <class U>
-  ZeroedAllocator(const ZeroedAllocator<U>&) {}
-  T* allocate(size_t n) {
-    if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
-    throw std::bad_alloc();
-  }
-  void deallocate(T* p, size_t) { std::free(p); }
-  template <class U>
-  void construct(U*) {}
-  template <class U, class... A>
-  void construct(U* p, A&&... a) {
-    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
-  }
-  template <class U>
-  bool operator==(const ZeroedAllocator<U>&) const {
-    return true;
-  }
-};
-
-// A software frame with the drawing state of the game: clear colour,
-// drawing colour and a scale that applies to pictures and collision tests.
-// Every primitive clips to the frame and accepts any float, including
-// infinities and NaN: what cannot be placed sensibly is not drawn.
-class Canvas {
- public:
-  Canvas(int width = kWindowWidth, int height = kWindowHeight);
-
-  int width() const { return w_; }
-  int height() const { return h_; }
-  // Writing through this counts as drawing (see version()).
-  uint32_t* pixels() {
-    ++version_;
-    return px_.data();
-  }
-  const uint32_t* pixels() const { return px_.data(); }
-  // 0x00RRGGBB; out-of-range coordinates give 0.
-  uint32_t pixel(int x, int y) const;
-
-  // Grows with every drawing call, so a caller can tell whether the frame
-  // changed since it last looked without comparing pixels.
-  uint64_t version() const { return version_; }
-
-  // Between these two calls each primitive folds what it draws with (its
-  // arguments, the colour and scale it reads, the picture and cell) into a
-  // hash, and draws only if `draw`. Pictures never change once loaded, so
-  // two runs of drawing code with equal hashes draw the same pixels. A run
-  // that does not draw leaves the drawing state as it found it.
-  void begin_record(bool draw);
-  uint64_t end_record();
-
-  void set_clear_color(int r, int g, int b);
-  void cls();
-  void set_color(int r, int g, int b);
-  uint32_t color() const { return color_; }
-  void set_scale(float sx, float sy);
-
-  void rect(float x, float y, float w, float h);
-  // One pixel wide, both end pixels included.
-  void line(float x0, float y0, float x1, float y1);
-  // Filled convex polygon from a flat x, y list of `count` floats.
-  void poly(const float* xy, int count);
-  // 8 x 16 glyphs for codes 32..127; set pixels take the drawing colour.
-  void text(std::string_view s, float x, float y);
-  // Frame `frame` of `img` with its top-left corner at (x, y), scaled by the
-  // current scale with bilinear filtering; texels under half alpha skipped,
-  // the rest drawn opaque and multiplied by the drawing colour.
-  void image(const Image& img, float x, float y, int frame);
-  // Text in the drawing colour over a one-pixel outline in `outline`
-  // (0x00RRGGBB), drawn left, right, above and below it first.
-  void text_outlined(std::string_view s, float x, float y, uint32_t outline);
-  // The same, reusing `keep` when it holds this very placement and
-  // refilling it when not.
-  void image(const Image& img, float x, float y, int frame, ScaledFrame& keep);
-
- private:
-  // Each primitive's tag keeps, say, a rect from hashing like a line.
-  enum Tag : uint8_t {
-    kTagCls = 1,
-    kTagRect,
-    kTagLine,
-    kTagPoly,
-    kTagText,
-    kTagImage,
-    kTagOutlined
-  };
-  // FNV-1a over the bytes of each value.
-  void fold_bytes(const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) hash_ = (hash_ ^ b[i]) * 0x100000001b3ull;
-  }
-  template <typename... T>
-  void fold(const T&... v) {
-    (fold_bytes(&v, sizeof v), ...);
-  }
-
-  // text_outlined in one pass over rows of ink; false when the text is not
-  // wholly inside the frame, and nothing is drawn.
-  bool outlined_in_one_pass(std::string_view s, float x, float y, uint32_t outline);
-
-  int w_, h_;
-  bool recording_ = false;
-  bool dry_ = false;
-  uint64_t hash_ = 0;
-  struct State {
-    uint32_t clear, color;
-    float sx, sy;
-  } saved_{};
-  std::vector<uint32_t, ZeroedAllocator<uint32_t>> px_;
-  uint64_t version_ = 0;
-  uint32_t clear_ = 0x000000;
-  uint32_t color_ = 0xFFFFFF;
-  float sx_ = 1.0f, sy_ = 1.0f;
-};
-
-// The glyph rows of a character: 16 bytes, bit 7 is the leftmost pixel.
-// Null for codes outside 32..127.
-const uint8_t* glyph(int code);
-
-// ---------------------------------------------------------------- collision
-
-// 32 layers the size of the window. A picture placed on screen marks the
-// pixels that drawing it would draw; a test asks whether any such pixel of
-// another picture is already marked. Clearing costs what was written.
-class CollisionLayers {
- public:
-  static constexpr int kLayers = 32;
-  CollisionLayers(int width = kWindowWidth, int height = kWindowHeight);
-  ~CollisionLayers();
-  void clear();
-  void write(int layer, const Image& img, int frame, float x, float y, float sx, float sy);
-  bool test(int layer, const Image& img, int frame, float x, float y, float sx, float sy) const;
-
- private:
-  struct Layer;
-  int w_, h_;
-  std::vector<std::unique_ptr<Layer>> layers_;
-};
 
 // ---------------------------------------------------------------- input
 
@@ -379,10 +186,5 @@ int32_t millisecs();
 void delay(uint32_t ms);
 void seed(int32_t seed);
 int rand(int lo, int hi);
-
-// Float to int by truncation toward zero, saturating; NaN gives 0. The game
-// converts view offsets and positions that may be infinite or NaN (the zoom
-// has no bound), where a plain cast would be undefined behaviour.
-int trunc_to_int(float v);
 
 }  // namespace plat

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "draw/draw.h"
 #include "platform/platform.h"
 
 namespace plat {

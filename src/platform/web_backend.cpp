@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "draw/draw.h"
 #include "platform/platform.h"
 
 namespace plat {

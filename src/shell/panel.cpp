@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "draw/draw.h"
 #include "platform/platform.h"
 #include "state/game_state.h"
 

@@ -1,5 +1,6 @@
 #include "ui/alert.h"
 
+#include "draw/draw.h"
 #include "platform/platform.h"
 #include "state/game_state.h"
 #include "state/panel_text.h"

@@ -1,5 +1,6 @@
 #include "ui/message_feed.h"
 
+#include "draw/draw.h"
 #include "platform/platform.h"
 
 int TMessage::add_message(const std::string& text) {

@@ -1,5 +1,6 @@
 #include "ui/popup_menu.h"
 
+#include "draw/draw.h"
 #include "platform/platform.h"
 #include "state/game_state.h"
 

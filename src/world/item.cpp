@@ -1,5 +1,6 @@
 #include "world/item.h"
 
+#include "platform/platform.h"
 #include "ui/message_feed.h"
 
 TAction sleeping_action = nullptr;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/platform.h"
+#include "draw/draw.h"
 #include "state/game_state.h"
 
 using TAction = int (*)();

@@ -1,5 +1,6 @@
 #include "world/room.h"
 
+#include "draw/draw.h"
 #include "platform/platform.h"
 #include "state/game_state.h"
 #include "ui/message_feed.h"

@@ -7,6 +7,7 @@
 #include <random>
 #include <utility>
 
+#include "draw/draw.h"
 #include "headless_backend.h"
 #include "platform/platform.h"
 #include "rules/ending.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/draw.h"
 #include "platform/platform.h"
 
 namespace plat {

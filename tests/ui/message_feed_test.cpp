@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "draw/draw.h"
 #include "headless_backend.h"
 #include "platform/platform.h"
 

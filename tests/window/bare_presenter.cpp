@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "draw/draw.h"
 #include "platform/platform.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Collision layers: one bit per window pixel, marked through the same
 // coverage walk that drawing uses. Each layer keeps the box it was written
 // in, so clearing and testing cost only what was written.
-#include "platform/coverage.h"
+#include "draw/coverage.h"
 
 namespace plat {
 

@@ -12,7 +12,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/platform.h"
+#include "draw/draw.h"
 
 namespace plat::detail {
 

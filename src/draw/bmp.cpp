@@ -3,7 +3,7 @@
 // layout first: stb_image takes some files SDL refuses (and reads palette
 // entries the file never gave), so only layouts on which the two agree
 // pixel for pixel get through.
-#include "platform/bmp.h"
+#include "draw/bmp.h"
 
 #include <cstring>
 

@@ -11,7 +11,7 @@
 #include <immintrin.h>
 #endif
 
-#include "platform/platform.h"
+#include "draw/draw.h"
 
 namespace plat {
 

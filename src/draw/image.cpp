@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/bmp.h"
-#include "platform/platform.h"
+#include "draw/bmp.h"
+#include "draw/draw.h"
 
 namespace plat {
 

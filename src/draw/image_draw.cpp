@@ -1,5 +1,5 @@
 // Drawing pictures onto the canvas through the shared coverage walk.
-#include "platform/coverage.h"
+#include "draw/coverage.h"
 
 namespace plat {
 

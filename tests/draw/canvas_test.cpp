@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/platform.h"
+#include "draw/draw.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "draw/draw.h"
 
 namespace plat {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "draw/draw.h"
 #include "proc_io.h"
 
 namespace {

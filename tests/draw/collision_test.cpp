@@ -3,7 +3,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/platform.h"
+#include "draw/draw.h"
 
 namespace {
 

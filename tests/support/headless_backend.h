@@ -19,6 +19,7 @@ class HeadlessBackend : public Backend {
   void show(const Canvas& frame) override;
   uint32_t ticks() override { return now_; }
   void sleep(uint32_t ms) override { now_ += ms; }
+  void sleep_until(uint32_t tick) override { sleep_until_own_clock(tick); }
 
   void set_ticks(uint32_t t) { now_ = t; }
   void advance(uint32_t ms) { now_ += ms; }

@@ -4,6 +4,8 @@
   - the page's weight, raw and gzip-compressed (what a server sends with
     compression on);
   - navigation to the first drawn frame on a local server, headless Chromium;
+    the same with 100,000 unrelated keys in the origin's localStorage,
+    loads with and without them alternating;
   - the busiest frame in the browser against the same frame natively, the
     two runs alternating (bench/frame_cost);
   - CPU of the browser with the game's tab idle (pointer still), against
@@ -88,6 +90,35 @@ def first_frame(driver, url, loads):
           (statistics.median(times), loads, min(times), max(times)))
 
 
+def stray_keys(driver, loads, keys=100000):
+    # Keys another page of the origin keeps must not slow the start. Two
+    # servers are two origins: one holds the keys, the other none, and
+    # loads of the two alternate.
+    full_server, full = serve(WEB)
+    empty_server, empty = serve(WEB)
+    times = {full: [], empty: []}
+    try:
+        driver.get(full)
+        driver.execute_script("""
+            localStorage.clear();
+            for (var i = 0; i < arguments[0]; i++) localStorage.setItem('other:' + i, 'x');
+        """, keys)
+        for _ in range(loads):
+            for url in (full, empty):
+                driver.get("about:blank")
+                driver.get(url)
+                times[url].append(
+                    wait_for(driver, "window.crunchtime && window.crunchtime.firstFrameMs"))
+        driver.get(full)
+        driver.execute_script("localStorage.clear()")
+    finally:
+        full_server.shutdown()
+        empty_server.shutdown()
+    print("first frame with %d unrelated keys in storage: median %.0f ms, without %.0f ms "
+          "(%d loads each, alternating)" %
+          (keys, statistics.median(times[full]), statistics.median(times[empty]), loads))
+
+
 def frame_cost(driver, url, rounds):
     web, native = [], []
     for _ in range(rounds):
@@ -160,6 +191,7 @@ def main():
     driver = browser()
     try:
         first_frame(driver, web_url, args.loads)
+        stray_keys(driver, args.loads)
         frame_cost(driver, bench_url, args.rounds)
         idle(driver, web_url, args.idle)
     finally:

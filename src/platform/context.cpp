@@ -71,9 +71,6 @@ bool frame_due(uint32_t early_ms) {
   return g_ctx->pacer.due(g_ctx->backend->ticks(), early_ms);
 }
 
-bool keep_file(const std::string& path) {
-  return !g_ctx || g_ctx->backend->keep_file(path);
-}
 int32_t millisecs() {
   return int32_t(g_ctx->backend->ticks());
 }

@@ -90,11 +90,14 @@ bool read_first_line(const std::string& path, std::string* line);
 // Splits bytes into the first line by the same rule.
 std::string first_line(std::string_view bytes);
 // Replaces the file with `line` followed by 13 10 through a fresh temporary
-// file and a rename, so the file always holds the old or the new content.
-// Under a lock on the folder the file is read again first: one that is
-// there but cannot be read is never replaced, and `replace`, when given,
-// decides from its first line (null when there is no file). False when
-// nothing was written; the old file is then left as it was.
+// file of this writer's own and a rename, so the file always holds the old
+// or the new content. Every writer of the file takes turns under one lock,
+// and nothing is written without it (it is waited for a while). Under it
+// the file is read again: one that is there but cannot be read is never
+// replaced, and `replace`, when given, decides from its first line (null
+// when there is no file). False when nothing was written; the old file is
+// then left as it was. In the browser, where another tab may hold the lock,
+// true says only that the write goes ahead once the lock comes.
 bool write_line_file(const std::string& path, const std::string& line,
                      const std::function<bool(const std::string* old_line)>& replace = {});
 
@@ -129,11 +132,6 @@ class Backend {
   // Tells the player about a fatal start-up problem (stderr is written by
   // the caller; a backend with a display may also show a box).
   virtual void error_box(const std::string& /*message*/) {}
-  // Called after the game replaced a file in the working folder; a backend
-  // whose files do not outlive it (the browser) keeps a copy. False when
-  // it cannot.
-  virtual bool keep_file(const std::string& /*path*/) { return true; }
-
  protected:
   void sleep_until_own_clock(uint32_t tick) {
     const int32_t ahead = int32_t(tick - ticks());
@@ -188,8 +186,6 @@ void wait_for_slot();
 void show();
 // Pacer::due() on the context's pacer and clock.
 bool frame_due(uint32_t early_ms);
-// Backend::keep_file() when there is a context.
-bool keep_file(const std::string& path);
 // The clock as the game keeps it: a signed 32-bit view of the tick count.
 int32_t millisecs();
 void delay(uint32_t ms);

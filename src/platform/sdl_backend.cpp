@@ -28,14 +28,21 @@ int on_lost_display(void* /*display*/) {
   _exit(1);
 }
 
+// Installed before SDL opens the first connection, so a display lost at
+// any moment of start-up is told the same way. Xlib is the library SDL
+// loads for its x11 driver: loading it here first gives SDL the same copy,
+// and no X header or link is needed.
 void watch_display_connection(const char* display) {
   std::snprintf(g_lost_display, sizeof g_lost_display, "crunchtime: lost the display %s\n",
                 display ? display : "");
-  // Through the library SDL has loaded, so no X header or link is needed.
   using Handler = int (*)(void*);
   using SetHandler = Handler (*)(Handler);
-  if (auto set = reinterpret_cast<SetHandler>(dlsym(RTLD_DEFAULT, "XSetIOErrorHandler")))
-    set(on_lost_display);
+  void* set = dlsym(RTLD_DEFAULT, "XSetIOErrorHandler");
+  if (!set) {
+    if (void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL))
+      set = dlsym(xlib, "XSetIOErrorHandler");
+  }
+  if (set) reinterpret_cast<SetHandler>(set)(on_lost_display);
 }
 
 class SdlBackend : public Backend {
@@ -69,6 +76,7 @@ class SdlBackend : public Backend {
     // screen saver and input methods) would launch a bus daemon for us:
     // a tenth of the start-up, for services the game does not use.
     SDL_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+    if (drivers.find("x11") != std::string::npos) watch_display_connection(SDL_getenv("DISPLAY"));
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       if (error) {
         const std::string why = SDL_GetError();
@@ -85,8 +93,6 @@ class SdlBackend : public Backend {
       if (error) *error = std::string("cannot open the window: ") + SDL_GetError();
       return false;
     }
-    if (const char* d = SDL_GetCurrentVideoDriver(); d && std::strcmp(d, "x11") == 0)
-      watch_display_connection(SDL_getenv("DISPLAY"));
     // A screen whose pixels SDL cannot fill would leave the window blank.
     if (!SDL_GetWindowSurface(window_)) {
       if (error) *error = std::string("cannot draw in the window: ") + SDL_GetError();

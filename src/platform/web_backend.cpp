@@ -1,7 +1,7 @@
 // The browser: html5 events in, the finished frame onto a 2D canvas
 // (#canvas), the clock from the page. The browser owns the loop, so sleep()
-// returns at once (see shell/web_main.cpp). Files the game writes are kept
-// in localStorage, byte for byte, and put back at the next start.
+// returns at once (see shell/web_main.cpp). The game's files live in the
+// page's storage (files_web.cpp).
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -49,37 +49,6 @@ EM_JS(void, js_prepare_canvas, (), {
   }
 });
 
-EM_JS(void, js_restore_files, (), {
-  var prefix = 'crunchtime:';
-  try {
-    for (var i = 0; i < localStorage.length; i++) {
-      var key = localStorage.key(i);
-      if (key.indexOf(prefix) !== 0) continue;
-      var name = key.substring(prefix.length);
-      if (!name || name.indexOf('/') >= 0) continue;
-      var text = localStorage.getItem(key);
-      var bytes = new Uint8Array(text.length);
-      for (var k = 0; k < text.length; k++) bytes[k] = text.charCodeAt(k) & 255;
-      FS.writeFile(name, bytes);
-    }
-  } catch (e) {
-    // No storage (private mode, blocked): nothing was kept.
-  }
-});
-
-EM_JS(int, js_keep_file, (const char* path), {
-  try {
-    var name = UTF8ToString(path);
-    var bytes = FS.readFile(name);
-    var text = "";
-    for (var k = 0; k < bytes.length; k++) text += String.fromCharCode(bytes[k]);
-    localStorage.setItem('crunchtime:' + name, text);
-    return 1;
-  } catch (e) {
-    return 0;
-  }
-});
-
 EM_JS(void, js_show_error, (const char* message), {
   var text = UTF8ToString(message);
   if (Module.showError) Module.showError(text);
@@ -108,7 +77,6 @@ class WebBackend : public Backend {
     }
     emscripten_set_window_title(kWindowTitle);
     js_prepare_canvas();
-    js_restore_files();
     // Down on the canvas; moves and releases anywhere, so a drag that
     // leaves the canvas goes on (as the desktop's mouse capture).
     emscripten_set_mousedown_callback(kCanvas, this, true, on_mouse);
@@ -156,8 +124,6 @@ class WebBackend : public Backend {
   void sleep_until(uint32_t) override {}
 
   void error_box(const std::string& message) override { js_show_error(message.c_str()); }
-
-  bool keep_file(const std::string& path) override { return js_keep_file(path.c_str()) != 0; }
 
  private:
   struct Event {

@@ -8,9 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <vector>
 
-#include "headless_backend.h"
 #include "platform/platform.h"
 
 namespace fs = std::filesystem;
@@ -103,27 +101,4 @@ TEST_F(Files, UnwritableFolderLeavesTheOldFile) {
   EXPECT_EQ(get(path("h.txt")), "77\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
   EXPECT_FALSE(plat::write_line_file(path("no/such/folder.txt"), "1"));
-}
-
-// A backend whose files do not outlive it is asked to keep each file the
-// game wrote; when it cannot (a browser without storage), the write counts
-// as failed, as in an unwritable folder.
-TEST_F(Files, WrittenFilesAreHandedToTheBackendToKeep) {
-  struct Keeper : plat::HeadlessBackend {
-    bool keep_file(const std::string& p) override {
-      kept.push_back(p);
-      return can_keep;
-    }
-    std::vector<std::string> kept;
-    bool can_keep = true;
-  };
-  auto owned = std::make_unique<Keeper>();
-  Keeper* keeper = owned.get();
-  plat::init(std::move(owned));
-  EXPECT_TRUE(plat::write_line_file(path("h.txt"), "12"));
-  keeper->can_keep = false;
-  EXPECT_FALSE(plat::write_line_file(path("h.txt"), "34"));
-  EXPECT_FALSE(plat::write_line_file(path("no/such/folder.txt"), "1"));
-  EXPECT_EQ(keeper->kept, (std::vector<std::string>{path("h.txt"), path("h.txt")}));
-  plat::shutdown();
 }

@@ -2,6 +2,7 @@
 // the working folder: each case sets up the folder, then reads the best
 // score and tries to keep a new one, and checks what the game saw, what the
 // folder holds afterwards and that nothing outside it was written.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -24,6 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const std::string kFile = kHighscoreFile;
+const std::string kTmp = kFile + ".tmp";
+
 std::string get(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -32,11 +36,25 @@ void put(const fs::path& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary) << bytes;
 }
 
-// Runs `f` in a child process, as "nobody" when `unprivileged` and we are
-// root (who reads any file), under a file size limit of 0 when `no_fsize`.
-// The child's status: its exit code, or 128 + the signal that ended it, or
-// -1 when it hung and was killed.
-int in_child(const std::function<int()>& f, bool unprivileged, bool no_fsize) {
+// A slow disk: while set, each fsync of this process takes this long, so a
+// writer is held inside its write.
+int g_fsync_delay_ms = 0;
+
+}  // namespace
+
+extern "C" int fsync(int fd) {
+  using Fsync = int (*)(int);
+  static const auto real = reinterpret_cast<Fsync>(dlsym(RTLD_NEXT, "fsync"));
+  if (g_fsync_delay_ms > 0) usleep(useconds_t(g_fsync_delay_ms) * 1000);
+  return real(fd);
+}
+
+namespace {
+
+// Starts `f` in a child process, as "nobody" when `unprivileged` and we
+// are root (who reads any file), under a file size limit of 0 when
+// `no_fsize`.
+pid_t spawn(const std::function<int()>& f, bool unprivileged, bool no_fsize) {
   pid_t pid = fork();
   if (pid == 0) {
     if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
@@ -46,6 +64,12 @@ int in_child(const std::function<int()>& f, bool unprivileged, bool no_fsize) {
     }
     _exit(f());
   }
+  return pid;
+}
+
+// The child's status: its exit code, or 128 + the signal that ended it, or
+// -1 when it hung and was killed.
+int finish(pid_t pid) {
   int status = 0;
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (waitpid(pid, &status, WNOHANG) == 0) {
@@ -57,6 +81,18 @@ int in_child(const std::function<int()>& f, bool unprivileged, bool no_fsize) {
     usleep(10000);
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int in_child(const std::function<int()>& f, bool unprivileged, bool no_fsize) {
+  return finish(spawn(f, unprivileged, no_fsize));
+}
+
+// True once a name of the folder other than the file itself starts like
+// the temporary one: a writer is inside its write.
+bool writing(const fs::path& dir) {
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().rfind(kTmp, 0) == 0) return true;
+  return false;
 }
 
 class HighscoreFaults : public ::testing::Test {
@@ -75,9 +111,6 @@ class HighscoreFaults : public ::testing::Test {
   fs::path base_, dir_;
 };
 
-const std::string kFile = kHighscoreFile;
-const std::string kTmp = kFile + ".tmp";
-
 TEST_F(HighscoreFaults, TheBestScoreIsReadSafelyAndNeverLost) {
   struct Case {
     const char* what;
@@ -88,6 +121,7 @@ TEST_F(HighscoreFaults, TheBestScoreIsReadSafelyAndNeverLost) {
     bool unprivileged;      // as a player who may not read a mode 000 file
     bool no_fsize;          // under `ulimit -f 0`
     const char* after;      // the file's bytes afterwards
+    int slow_win = 0;       // another game keeps this score first, its fsync held 5 s
   };
   const Case cases[] = {
       {"a FIFO named like the file",
@@ -123,6 +157,9 @@ TEST_F(HighscoreFaults, TheBestScoreIsReadSafelyAndNeverLost) {
        "500\r\n"},
       {"no room for a single byte", [](const fs::path&) { put(kFile, "7\r\n"); }, 7, nullptr, 10,
        false, true, "7\r\n"},
+      {"another game inside a slow write of a better score",
+       [](const fs::path&) { put(kFile, "100\r\n"); }, 100, nullptr, 300, false, false, "500\r\n",
+       500},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -134,6 +171,17 @@ TEST_F(HighscoreFaults, TheBestScoreIsReadSafelyAndNeverLost) {
     fs::remove(outside);
     c.set_up(outside);
 
+    pid_t other = 0;
+    if (c.slow_win) {
+      other = spawn(
+          [&] {
+            g_fsync_delay_ms = 5000;
+            return write_hiscore(c.slow_win) ? 0 : 1;
+          },
+          false, false);
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (!writing(dir_) && std::chrono::steady_clock::now() < give_up) usleep(1000);
+    }
     const int status = in_child(
         [&] {
           const int64_t before = bytes_read();
@@ -145,6 +193,9 @@ TEST_F(HighscoreFaults, TheBestScoreIsReadSafelyAndNeverLost) {
         },
         c.unprivileged, c.no_fsize);
     EXPECT_EQ(status, 0) << "1: read the wrong score, 2: read too much, 128+: a signal, -1: hung";
+    if (other) {
+      EXPECT_EQ(finish(other), 0) << "the other game's win was not kept";
+    }
     if (c.after) {
       chmod(kFile.c_str(), 0644);
       EXPECT_EQ(get(kFile), c.after);

@@ -106,11 +106,17 @@ TEST_F(KillWrite, FileAlwaysHoldsOneWholeLine) {
     last = v;
   }
   EXPECT_GE(changed, kKills / kWaitForWriteEvery);
-  // Nothing but the file and perhaps a temporary one cut short.
+  // Nothing but the file and perhaps the last temporary cut short: each
+  // writer clears what the one killed before it left.
+  const std::string tmp = std::string(kHighscoreFile) + ".tmp";
+  int temps = 0;
   for (const auto& entry : fs::directory_iterator(scratch_.path())) {
     std::string name = entry.path().filename().string();
-    EXPECT_TRUE(name == kHighscoreFile || name == std::string(kHighscoreFile) + ".tmp") << name;
+    if (name == kHighscoreFile) continue;
+    EXPECT_TRUE(name.rfind(tmp, 0) == 0 && name.size() == tmp.size() + 6) << name;
+    ++temps;
   }
+  EXPECT_LE(temps, 1);
 }
 
 }  // namespace

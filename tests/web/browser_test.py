@@ -2,12 +2,14 @@
 """The web build in a real headless Chromium, driven through WebDriver with
 real pointer, wheel and key input, checked from the canvas's own pixels.
 
-    tests/web/browser_test.py BUILD_WEB_DIR [--screenshot FILE]
+    tests/web/browser_test.py BUILD_WEB_DIR --win-dir BUILD_WEB_TEST_DIR [--screenshot FILE]
 
 Serves BUILD_WEB_DIR on 127.0.0.1 from this process, plus three broken
 variants of the page: /nowasm/ (no WebAssembly), /nodata/ (the pictures
-fail to download) and /badpic/ (table.bmp is not a picture). Every check
-polls for what it expects with a deadline; nothing sleeps a fixed time.
+fail to download) and /badpic/ (table.bmp is not a picture), and, as
+/win/, the page of BUILD_WEB_TEST_DIR, whose game the script can end as won
+with a chosen score. Every check polls for what it expects with a deadline;
+nothing sleeps a fixed time.
 
 Canvas pixel = (world + view offset) * zoom, offset (195, 165) and zoom 1.4
 at the start, as in tests/window/game_test.sh, whose checks this replays.
@@ -44,7 +46,7 @@ class Failure(Exception):
 
 # ------------------------------------------------------------------ server
 
-def make_handler(root):
+def make_handler(root, win_root):
     script = open(os.path.join(root, "crunchtime.js"), encoding="utf-8").read()
     files = json.loads("[" + re.search(r'"files":\[(.*?)\]', script).group(1) + "]")
     table = next(f for f in files if f["filename"] == "/gfx/table.bmp")
@@ -65,12 +67,12 @@ def make_handler(root):
 
         def do_GET(self):
             variant, _, rest = self.path.lstrip("/").partition("/")
-            if variant not in ("nowasm", "nodata", "badpic"):
+            if variant not in ("nowasm", "nodata", "badpic", "win"):
                 return super().do_GET()
             name = rest.split("?")[0] or "index.html"
             if variant == "nodata" and name == "crunchtime.data":
                 return self.send_error(404)
-            path = os.path.join(root, os.path.basename(name))
+            path = os.path.join(win_root if variant == "win" else root, os.path.basename(name))
             if not os.path.isfile(path):
                 return self.send_error(404)
             body = open(path, "rb").read()
@@ -85,8 +87,8 @@ def make_handler(root):
     return Handler
 
 
-def serve(root):
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), make_handler(root))
+def serve(root, win_root):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), make_handler(root, win_root))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, "http://127.0.0.1:%d/" % server.server_address[1]
 
@@ -425,6 +427,72 @@ def best_score(p, url):
     p.js("localStorage.removeItem('crunchtime:highscore.txt')")
 
 
+def kept_best(p, base):
+    # The best score in storage against other tabs and stray keys: each win
+    # is the game's own ending, reached through the test page's hook.
+    key = "crunchtime:highscore.txt"
+    url = base + "win/"
+
+    def load(stored, stray=()):
+        p.d.get(url)
+        p.js("localStorage.clear();" +
+             "".join("localStorage.setItem(%s, %s);" % (json.dumps(k), json.dumps(v))
+                     for k, v in list(stray) + ([(key, stored)] if stored else [])))
+        start(p, url)
+
+    def settle():
+        # A request for the same lock is granted after the game's write.
+        p.d.execute_async_script("""
+            var done = arguments[arguments.length - 1];
+            if (navigator.locks) navigator.locks.request(arguments[0], function () {}).then(done);
+            else done();
+        """, key)
+        return p.js("return localStorage.getItem(arguments[0])", key)
+
+    def win(score):
+        p.js("Module._crunchtime_test_win(arguments[0])", score)
+        return settle()
+
+    def best():
+        return p.js("return Module._crunchtime_test_best()")
+
+    # A better score kept by another tab after this one loaded survives a
+    # lower win here; a higher one replaces it.
+    load("100\r\n")
+    check(best() == 100, "the game starts with a best of %r, not 100" % best())
+    p.js("localStorage.setItem(arguments[0], '99999\\r\\n')", key)
+    kept = win(300)
+    check(kept == "99999\r\n", "a lower win replaced the other tab's best: %r" % kept)
+    check(best() == 300, "the panel's best is %r, not the run's 300" % best())
+    load("99999\r\n")
+    kept = win(100000)
+    check(kept == "100000\r\n", "a better win was not kept: %r" % kept)
+
+    # Another tab inside its write (holding the lock): the win waits, then
+    # finds the better score that tab kept.
+    load("100\r\n")
+    check(p.js("return !!navigator.locks"), "the page has no navigator.locks")
+    p.js("navigator.locks.request(arguments[0], function () {"
+         " return new Promise(function (r) { window.releaseBest = r; }); });", key)
+    p.wait("the other tab's lock", lambda: p.js("return !!window.releaseBest"))
+    p.js("Module._crunchtime_test_win(300)")
+    p.animation_frames(5)
+    held = p.js("return localStorage.getItem(arguments[0])", key)
+    check(held == "100\r\n", "the win wrote while another tab held the lock: %r" % held)
+    p.js("localStorage.setItem(arguments[0], '500\\r\\n'); window.releaseBest();", key)
+    kept = settle()
+    check(kept == "500\r\n", "the other tab's better score was replaced: %r" % kept)
+
+    # Keys another page of the origin may have left beside the best.
+    stray = [("crunchtime:tmp", "x"), ("crunchtime:dev", "x"), ("crunchtime:..", "x"),
+             ("crunchtime:gfx", "x"), ("crunchtime:", "x"), ("other", "1")]
+    load("99999\r\n", stray)
+    check(best() == 99999, "stray keys hid the best: the game starts with %r" % best())
+    kept = win(300)
+    check(kept == "99999\r\n", "a lower win replaced the best beside stray keys: %r" % kept)
+    p.js("localStorage.clear()")
+
+
 def broken_pages(p, base):
     for variant, want in (("nowasm", "WebAssembly"), ("nodata", "could not load"),
                           ("badpic", "gfx/table.bmp")):
@@ -442,12 +510,16 @@ def broken_pages(p, base):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("web_dir")
+    ap.add_argument("--win-dir", required=True)
     ap.add_argument("--screenshot")
     args = ap.parse_args()
     if not os.path.isfile(os.path.join(args.web_dir, "crunchtime.wasm")):
         log("FAIL: %s has no build (make web)" % args.web_dir)
         return 1
-    server, url = serve(os.path.abspath(args.web_dir))
+    if not os.path.isfile(os.path.join(args.win_dir, "crunchtime.wasm")):
+        log("FAIL: %s has no build (make web)" % args.win_dir)
+        return 1
+    server, url = serve(os.path.abspath(args.web_dir), os.path.abspath(args.win_dir))
     driver = open_browser()
     p = Page(driver)
     step = "start"
@@ -455,6 +527,7 @@ def main():
         for step, run in (("play", lambda: play(p, url, args.screenshot)),
                           ("zoom and end", lambda: zoom_and_end(p, url)),
                           ("best score", lambda: best_score(p, url)),
+                          ("kept best", lambda: kept_best(p, url)),
                           ("broken pages", lambda: broken_pages(p, url))):
             run()
             log(step + ": passed")

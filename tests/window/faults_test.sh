@@ -183,6 +183,46 @@ for run in 1 2 3 4 5; do
 done
 wt_log "a killed display connection: 5 of 5 runs ended at once with one line"
 
+# The display gone at any moment of start-up: through a relay that cuts the
+# connection once the server has sent so many bytes, first measured to the
+# first frame, then cut at points across that span. Each run ends with the
+# game's own one line (the display lost, or not reached when the cut comes
+# before the connection is made), never Xlib's.
+relay() {
+  rm -f "$WT_TMP/relay" "$WT_TMP/relay.bytes"
+  python3 tests/window/cut_display.py "/tmp/.X11-unix/X${DISPLAY#:}" "$WT_TMP/relay" "$@" &
+  relay_pid=$!
+  WT_PIDS="$WT_PIDS $relay_pid"
+  wt_poll "$WT_DEADLINE" test -s "$WT_TMP/relay" || wt_fail "the display relay did not start"
+  relayed="127.0.0.1:$(cat "$WT_TMP/relay")"
+}
+stop_relay() {
+  kill "$relay_pid" 2>/dev/null || true
+  wait "$relay_pid" 2>/dev/null || true
+}
+relay
+DISPLAY=$relayed wt_launch "$game"
+wt_find_window
+wt_wait_pixel 405 5 "0 255 155"
+to_first_frame=$(cat "$WT_TMP/relay.bytes")
+wt_key Escape
+wt_expect_exit0 "after Escape through the relay"
+stop_relay
+cuts=0
+for ((i = 0; i < 16; ++i)); do
+  cut=$((to_first_frame * i / 16))
+  relay "$cut"
+  DISPLAY=$relayed wt_launch "$game"
+  wt_wait_exit || wt_fail "the display cut after $cut of $to_first_frame bytes: the game hangs"
+  stop_relay
+  ((WT_STATUS != 0 && WT_STATUS < 128)) && [[ $(wc -l <"$WT_TMP/err") == 1 ]] &&
+    grep -qE "^crunchtime: (lost|cannot open the window: cannot reach) the display $relayed" \
+      "$WT_TMP/err" ||
+    wt_fail "the display cut after $cut of $to_first_frame bytes: status $WT_STATUS, $(cat "$WT_TMP/err")"
+  ((++cuts))
+done
+wt_log "the display cut at $cuts points of start-up ($to_first_frame bytes): one line each, status 1..127"
+
 # ---------------------------------------------------------------- closed stderr
 
 # Started with standard error closed and a picture missing: the message

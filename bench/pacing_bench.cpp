@@ -84,6 +84,7 @@ class Recorder : public plat::Backend {
   }
   uint32_t ticks() override { return b_->ticks(); }
   void sleep(uint32_t ms) override { b_->sleep(ms); }
+  void sleep_until(uint32_t tick) override { b_->sleep_until(tick); }
 
   bool recording = false;
   std::vector<uint32_t> ticks_in, ticks_out;

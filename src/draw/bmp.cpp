@@ -35,19 +35,20 @@ bool fail(std::string* error, std::string why) {
 
 }  // namespace
 
-bool bmp_accepted(const uint8_t* b, size_t size, std::string* error) {
-  if (!b || size < 14 + 40 || b[0] != 'B' || b[1] != 'M')
-    return fail(error, size >= 2 && b && b[0] == 'B' && b[1] == 'M' ? "truncated BMP header"
-                                                                    : "not a BMP picture");
+bool read_bmp_header(const uint8_t* b, size_t have, uint64_t size, BmpHeader* out,
+                     std::string* error) {
+  if (!b || have < 2 || size < 2 || b[0] != 'B' || b[1] != 'M')
+    return fail(error, "not a BMP picture");
+  if (have < 18 || size < 18) return fail(error, "truncated BMP header");
   const uint32_t hsz = le32(b + 14);
   if (hsz != 40 && hsz != 108 && hsz != 124)
     return fail(error, "unsupported BMP header (" + std::to_string(hsz) + " bytes)");
-  if (size < 14 + size_t(hsz)) return fail(error, "truncated BMP header");
+  if (have < 14 + 40 || size < 14 + uint64_t(hsz)) return fail(error, "truncated BMP header");
   const int64_t w = int32_t(le32(b + 18));
-  int64_t h = int32_t(le32(b + 22));
+  const int64_t h = int32_t(le32(b + 22));
   const uint32_t planes = le16(b + 26), bpp = le16(b + 28), compression = le32(b + 30);
-  if (h < 0) h = -h;  // rows top-down
-  if (w <= 0 || h <= 0 || w > kBmpMaxSide || h > kBmpMaxSide || w * h > kBmpMaxPixels)
+  const int64_t rows = h < 0 ? -h : h;
+  if (w <= 0 || rows <= 0 || w > kBmpMaxSide || rows > kBmpMaxSide || w * rows > kBmpMaxPixels)
     return fail(error, "unsupported picture size " + std::to_string(w) + "x" + std::to_string(h));
   if (planes != 1) return fail(error, "BMP with " + std::to_string(planes) + " planes");
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32)
@@ -64,20 +65,36 @@ bool bmp_accepted(const uint8_t* b, size_t size, std::string* error) {
                              std::to_string(bpp) + " bits");
   }
   const uint64_t offset = le32(b + 10);
-  if (offset != 14 + uint64_t(hsz) + 4 * colours)
+  const uint64_t pixels_at = 14 + uint64_t(hsz) + 4 * colours;
+  // A decoder would take any gap before indexed pixels for more palette.
+  if (bpp <= 8 ? offset != pixels_at : offset < pixels_at)
     return fail(error, "BMP pixels do not follow the header and palette");
-  const uint64_t row = (uint64_t(w) * bpp + 31) / 32 * 4;
-  if (offset + row * uint64_t(h) > size) return fail(error, "truncated BMP (pixel data missing)");
+  const uint64_t pixels = (uint64_t(w) * bpp + 31) / 32 * 4 * uint64_t(rows);
+  if (offset + pixels > size) {
+    // All the pixels would fit behind the header: the offset is what is wrong.
+    if (pixels_at + pixels <= size)
+      return fail(error, "bad BMP pixel offset " + std::to_string(offset) + " (" +
+                             std::to_string(pixels) + " bytes of pixels in a file of " +
+                             std::to_string(size) + ")");
+    return fail(error, "truncated BMP (pixel data missing)");
+  }
+  if (out) *out = {hsz, w, h, bpp, colours, offset, offset + pixels};
+  return true;
+}
 
-  if (bpp <= 8) {
-    const uint8_t* rows = b + offset;
-    const uint32_t mask = (1u << bpp) - 1;
-    for (int64_t y = 0; y < h; ++y) {
-      const uint8_t* r = rows + y * row;
-      for (int64_t x = 0; x < w; ++x) {
-        const uint64_t bit = uint64_t(x) * bpp;
-        const uint32_t index = uint32_t(r[bit / 8]) >> (8 - bpp - bit % 8) & mask;
-        if (index >= colours) return fail(error, "BMP pixel outside its palette");
+bool bmp_accepted(const uint8_t* b, size_t size, std::string* error) {
+  BmpHeader hd;
+  if (!read_bmp_header(b, size, size, &hd, error)) return false;
+  if (hd.bpp <= 8) {
+    const int64_t rows = hd.h < 0 ? -hd.h : hd.h;
+    const uint64_t row = (uint64_t(hd.w) * hd.bpp + 31) / 32 * 4;
+    const uint32_t mask = (1u << hd.bpp) - 1;
+    for (int64_t y = 0; y < rows; ++y) {
+      const uint8_t* r = b + hd.offset + uint64_t(y) * row;
+      for (int64_t x = 0; x < hd.w; ++x) {
+        const uint64_t bit = uint64_t(x) * hd.bpp;
+        const uint32_t index = uint32_t(r[bit / 8]) >> (8 - hd.bpp - bit % 8) & mask;
+        if (index >= hd.colours) return fail(error, "BMP pixel outside its palette");
       }
     }
   }
@@ -86,6 +103,22 @@ bool bmp_accepted(const uint8_t* b, size_t size, std::string* error) {
 
 bool decode_bmp(const uint8_t* data, size_t size, BmpPixels* out, std::string* error) {
   if (!bmp_accepted(data, size, error)) return false;
+  BmpHeader hd;
+  read_bmp_header(data, size, size, &hd, nullptr);
+  // stb_image wants direct-colour pixels right after the header: what lies
+  // between (a palette some tools write) is left out of a copy.
+  std::unique_ptr<uint8_t[]> packed;
+  const uint64_t pixels_at = 14 + uint64_t(hd.header_bytes);
+  if (hd.bpp > 8 && hd.offset > pixels_at) {
+    const uint64_t n = pixels_at + (hd.end - hd.offset);
+    packed.reset(new uint8_t[n]);
+    std::memcpy(packed.get(), data, pixels_at);
+    std::memcpy(packed.get() + pixels_at, data + hd.offset, hd.end - hd.offset);
+    const uint32_t at = uint32_t(pixels_at);
+    for (int i = 0; i < 4; ++i) packed[10 + i] = uint8_t(at >> (8 * i));
+    data = packed.get();
+    size = n;
+  }
   if (size > size_t(INT32_MAX)) return fail(error, "file too large");
   int w = 0, h = 0, channels = 0;
   auto* rgba = stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);

@@ -27,15 +27,30 @@ struct BmpPixels {
   std::unique_ptr<uint32_t[], FreeDeleter> px;
 };
 
-// True when the bytes are a BMP in one of the accepted layouts:
+// What a BMP header says, and how many bytes of the file a decoder reads.
+struct BmpHeader {
+  uint32_t header_bytes = 0;
+  int64_t w = 0, h = 0;  // h < 0: rows top-down
+  uint32_t bpp = 0;
+  uint64_t colours = 0;  // palette entries, at 8 bits or fewer
+  uint64_t offset = 0;   // of the pixels
+  uint64_t end = 0;      // just past the last row
+};
+
+// Reads the header from the first `have` bytes of a file of `size` bytes
+// (54 are enough) and checks it against the accepted layouts:
 //   - a 40, 108 or 124-byte info header, one plane, no compression;
 //   - 1, 4 or 8 bits with a palette of at most 2^bits colours (the header's
-//     count, 0 meaning all) right after the header, and every pixel's
-//     index inside it; or 24 or 32 bits with the pixels right after the
-//     header;
+//     count, 0 meaning all) right after the header; or 24 or 32 bits with
+//     the pixels anywhere after the header (tools may put a palette first);
 //   - at most 16384 pixels a side and 2^24 in all, rows bottom-up or
-//     top-down, and every row present.
-// Otherwise false with *error naming what is wrong.
+//     top-down, and every row inside the file.
+// False with *error naming what is wrong.
+bool read_bmp_header(const uint8_t* data, size_t have, uint64_t size, BmpHeader* out,
+                     std::string* error);
+
+// True when the bytes are a whole BMP of an accepted layout whose every
+// pixel's index lies inside its palette; otherwise false with *error set.
 bool bmp_accepted(const uint8_t* data, size_t size, std::string* error);
 
 // Decodes an accepted BMP. False with *error set otherwise.

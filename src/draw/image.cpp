@@ -19,83 +19,8 @@ namespace {
 
 uint32_t g_mask = 0xFF00FF;
 
-// Bounds for what the game could ever load; a header asking for more is
-// refused before the decoder allocates anything.
-constexpr int64_t kMaxSide = 16384;
-constexpr int64_t kMaxPixels = int64_t(1) << 24;
 // Header, palette and pixels of the largest picture allowed, with room to spare.
-constexpr long kMaxFileBytes = (kMaxPixels * 4) + (1L << 20);
-
-uint32_t le16(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8;
-}
-uint32_t le32(const uint8_t* p) {
-  return le16(p) | le16(p + 2) << 16;
-}
-
-// Reads only the sizes from the header, so that absurd or truncated files
-// fail with a clear message and without a huge allocation. `have` bytes of
-// the header are at hand, out of a file of `size` bytes; *need is set to
-// the bytes a decoder reads (the header, the palette and the pixels). The
-// decoding itself is the decoder's (bmp.cpp).
-bool check_header(const uint8_t* b, size_t have, uint64_t size, std::string* error,
-                  uint64_t* need = nullptr) {
-  if (have < 18 || size < 18 || b[0] != 'B' || b[1] != 'M') {
-    *error = "not a BMP picture";
-    return false;
-  }
-  uint32_t offset = le32(b + 10);
-  uint32_t info = le32(b + 14);
-  int64_t w, h;
-  uint32_t bpp, compression = 0;
-  if (info == 12) {
-    if (have < 26) {
-      *error = "truncated BMP header";
-      return false;
-    }
-    w = le16(b + 18);
-    h = le16(b + 20);
-    bpp = le16(b + 24);
-  } else if (info >= 40) {
-    if (have < 14 + size_t(40)) {
-      *error = "truncated BMP header";
-      return false;
-    }
-    w = int32_t(le32(b + 18));
-    h = int32_t(le32(b + 22));
-    bpp = le16(b + 28);
-    compression = le32(b + 30);
-  } else {
-    *error = "unsupported BMP header";
-    return false;
-  }
-  const int64_t rows = h < 0 ? -h : h;  // negative: top-down rows
-  if (w <= 0 || rows <= 0 || w > kMaxSide || rows > kMaxSide || w * rows > kMaxPixels) {
-    *error = "unsupported picture size " + std::to_string(w) + "x" + std::to_string(h);
-    return false;
-  }
-  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
-    *error = "unsupported BMP depth " + std::to_string(bpp);
-    return false;
-  }
-  // Uncompressed rows only (3 and 6 are plain rows described by bit masks).
-  if (compression != 0 && compression != 3 && compression != 6) {
-    *error = "compressed BMP pictures are not supported";
-    return false;
-  }
-  const int64_t pixels = (w * bpp + 31) / 32 * 4 * rows;
-  if (int64_t(offset) + pixels > int64_t(size)) {
-    // All the pixels would fit behind the header: the offset is what is wrong.
-    if (14 + int64_t(info) + pixels <= int64_t(size))
-      *error = "bad BMP pixel offset " + std::to_string(offset) + " (" + std::to_string(pixels) +
-               " bytes of pixels in a file of " + std::to_string(size) + ")";
-    else
-      *error = "truncated BMP (pixel data missing)";
-    return false;
-  }
-  if (need) *need = uint64_t(offset) + uint64_t(pixels);
-  return true;
-}
+constexpr long kMaxFileBytes = (kBmpMaxPixels * 4) + (1L << 20);
 
 uint32_t premultiply(uint32_t argb) {
   uint32_t a = argb >> 24;
@@ -121,7 +46,8 @@ std::unique_ptr<Image> decode_image(const void* data, size_t size, int cell_w, i
     *error = "file too large";
     return nullptr;
   }
-  if (!check_header(static_cast<const uint8_t*>(data), size, size, error)) return nullptr;
+  if (!read_bmp_header(static_cast<const uint8_t*>(data), size, size, nullptr, error))
+    return nullptr;
   if (cells < 0 || (cells > 0 && (cell_w <= 0 || cell_h <= 0))) {
     *error = "bad cell layout (" + std::to_string(cells) + " cells of " + std::to_string(cell_w) +
              "x" + std::to_string(cell_h) + ")";
@@ -198,7 +124,7 @@ bool read_picture(const std::string& path, std::vector<uint8_t>* bytes, std::str
   bool ok = false;
   struct stat st;
   uint8_t head[54];
-  uint64_t need = 0;
+  BmpHeader header;
   if (fstat(fd, &st) != 0) {
     *why = std::strerror(errno);
   } else if (!S_ISREG(st.st_mode)) {
@@ -207,7 +133,8 @@ bool read_picture(const std::string& path, std::vector<uint8_t>* bytes, std::str
     const size_t have = size_t(std::min<off_t>(st.st_size, off_t(sizeof head)));
     if (!read_fully(fd, head, have)) {
       *why = errno ? std::strerror(errno) : "truncated BMP (the file shrank while read)";
-    } else if (check_header(head, have, uint64_t(st.st_size), why, &need)) {
+    } else if (read_bmp_header(head, have, uint64_t(st.st_size), &header, why)) {
+      const uint64_t need = header.end;
       if (need > uint64_t(kMaxFileBytes)) {
         *why = "file too large";
       } else {

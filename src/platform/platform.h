@@ -30,6 +30,7 @@ enum Key : int {
 constexpr int kKeyCount = 256;
 constexpr int kMouseLeft = 1;
 constexpr int kMouseRight = 2;
+constexpr int kMouseMiddle = 3;
 
 // ---------------------------------------------------------------- input
 
@@ -108,7 +109,16 @@ bool write_line_file(const std::string& path, const std::string& line,
 
 // ---------------------------------------------------------------- backend
 
-// The OS side: window, events, presentation, clock.
+// The clock every real backend keeps: milliseconds of the system's
+// monotonic clock (its uptime), in 32 bits that may wrap.
+uint32_t monotonic_ticks();
+// Sleeps until monotonic_ticks() reaches its present value plus `ms`.
+void sleep_ticks(uint32_t ms);
+// Sleeps until monotonic_ticks() reaches `tick` (at once if it has).
+void sleep_until_tick(uint32_t tick);
+
+// The OS side: window, events, presentation, clock. What the real backends
+// share beyond the clock is in platform/backend_common.h.
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -118,15 +128,13 @@ class Backend {
   virtual void pump(Input& in) = 0;
   // Shows the frame now (pacing is done by the caller).
   virtual void show(const Canvas& frame) = 0;
-  virtual uint32_t ticks() = 0;
-  virtual void sleep(uint32_t ms) = 0;
-  // Sleeps until ticks() reaches `tick`; returns at once if it has. A
-  // backend with a finer clock wakes exactly on the tick instead of a
-  // whole number of milliseconds after some moment within the current one.
-  virtual void sleep_until(uint32_t tick) {
-    const int32_t ahead = int32_t(tick - ticks());
-    if (ahead > 0) sleep(uint32_t(ahead));
-  }
+  // The clock every real backend shares (monotonic_ticks() above). A
+  // backend with a clock of its own overrides all three, sleep_until()
+  // with sleep_until_own_clock().
+  virtual uint32_t ticks() { return monotonic_ticks(); }
+  virtual void sleep(uint32_t ms) { sleep_ticks(ms); }
+  // Sleeps until ticks() reaches `tick`; returns at once if it has.
+  virtual void sleep_until(uint32_t tick) { sleep_until_tick(tick); }
   // Tells the player about a fatal start-up problem (stderr is written by
   // the caller; a backend with a display may also show a box).
   virtual void error_box(const std::string& /*message*/) {}
@@ -136,6 +144,11 @@ class Backend {
   // Input is queued for a later frame, or a button or finger is held:
   // frames must go on even when nothing on screen changes.
   virtual bool busy() const { return false; }
+ protected:
+  void sleep_until_own_clock(uint32_t tick) {
+    const int32_t ahead = int32_t(tick - ticks());
+    if (ahead > 0) sleep(uint32_t(ahead));
+  }
 };
 
 std::unique_ptr<Backend> make_sdl_backend();
@@ -143,14 +156,6 @@ std::unique_ptr<Backend> make_web_backend();  // only in the browser build
 // Called by the browser backend whenever input arrives, to wake a loop
 // that sleeps.
 void set_web_input_hook(void (*hook)());
-
-// The clock every real backend keeps: milliseconds of the system's
-// monotonic clock (its uptime), in 32 bits that may wrap.
-uint32_t monotonic_ticks();
-// Sleeps until monotonic_ticks() reaches its present value plus `ms`.
-void sleep_ticks(uint32_t ms);
-// Sleeps until monotonic_ticks() reaches `tick` (at once if it has).
-void sleep_until_tick(uint32_t tick);
 
 // Frame pacing on the 16/17/17 ms schedule; a late frame restarts it from
 // the present moment. Differences are taken unsigned so the 32-bit tick

@@ -10,43 +10,12 @@
 #include <cstring>
 
 #include "draw/draw.h"
+#include "platform/backend_common.h"
 #include "platform/platform.h"
 
 namespace plat {
 
 namespace {
-
-int button_code(Uint8 sdl_button) {
-  switch (sdl_button) {
-    case SDL_BUTTON_LEFT:
-      return 1;
-    case SDL_BUTTON_RIGHT:
-      return 2;
-    case SDL_BUTTON_MIDDLE:
-      return 3;
-    default:
-      return 0;
-  }
-}
-
-// Windows virtual-key codes by physical key; the keypad keys keep their
-// codes whatever the num lock says.
-int key_code(SDL_Scancode sc) {
-  switch (sc) {
-    case SDL_SCANCODE_ESCAPE:
-      return kKeyEscape;
-    case SDL_SCANCODE_PAGEUP:
-      return kKeyPageUp;
-    case SDL_SCANCODE_PAGEDOWN:
-      return kKeyPageDown;
-    case SDL_SCANCODE_KP_PLUS:
-      return kKeyPadPlus;
-    case SDL_SCANCODE_KP_MINUS:
-      return kKeyPadMinus;
-    default:
-      return 0;
-  }
-}
 
 // Said when the X connection breaks. Xlib then ends the process with exit(),
 // and what exit() runs could talk to the dead connection and spin for ever:
@@ -129,7 +98,7 @@ class SdlBackend : public Backend {
       if (error) *error = std::string("cannot draw in the window: ") + SDL_GetError();
       return false;
     }
-    repaint_ = true;
+    shown_.lose();
     return true;
   }
 
@@ -161,7 +130,7 @@ class SdlBackend : public Backend {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
-              repaint_ = true;
+              shown_.lose();
               break;
             default:
               break;
@@ -174,9 +143,9 @@ class SdlBackend : public Backend {
         case SDL_MOUSEBUTTONUP: {
           bool down = e.type == SDL_MOUSEBUTTONDOWN;
           in.on_motion(e.button.x, e.button.y);
-          int b = button_code(e.button.button);
-          if (b) {
-            held_ = down ? held_ | (1 << b) : held_ & ~(1 << b);
+          // SDL counts buttons as X does, from 1.
+          if (int b = button_from_dom(e.button.button - 1)) {
+            held_.set(b, down);
             in.on_button(b, down);
           }
           break;
@@ -189,7 +158,8 @@ class SdlBackend : public Backend {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-          if (int code = key_code(e.key.keysym.scancode))
+          // SDL's scancodes are the USB usages.
+          if (int code = key_from_usb(e.key.keysym.scancode))
             in.on_key(code, e.type == SDL_KEYDOWN, e.key.repeat != 0);
           break;
         default:
@@ -198,7 +168,7 @@ class SdlBackend : public Backend {
     }
     // Keep the pointer reporting outside the window while a button is held,
     // so a drag that leaves the window goes on panning.
-    bool capture = held_ != 0;
+    bool capture = held_.any();
     if (window_ && capture != captured_) {
       SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
       captured_ = capture;
@@ -209,58 +179,35 @@ class SdlBackend : public Backend {
     if (!window_) return;
     SDL_Surface* s = SDL_GetWindowSurface(window_);
     if (!s) return;
-    // Nothing drawn since the last frame went out: the window already holds
-    // it, so the comparison of the whole frame below is skipped.
-    if (!repaint_ && s == surface_ && frame.version() == shown_version_) return;
+    if (s != surface_) shown_.lose();  // a new surface holds nothing of ours
+    surface_ = s;
+    if (shown_.unchanged(frame)) return;
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
     const int w = std::min(frame.width(), s->w);
     const int h = std::min(frame.height(), s->h);
-    const uint32_t* src = frame.pixels();
     const Uint32 fmt = s->format->format;
-    int first = 0, last = h;  // the band of rows to send
+    RowBand band{0, h};
     if (fmt == SDL_PIXELFORMAT_RGB888 || fmt == SDL_PIXELFORMAT_ARGB8888) {
       // The surface holds what we sent as it is, and the X server keeps it:
-      // only rows that differ are copied and sent, and an unchanged frame
-      // costs this one compare, unless the window lost its contents (or
-      // SDL made a new surface).
-      const bool all = repaint_ || s != surface_;
-      const size_t row_bytes = size_t(w) * sizeof(uint32_t);
-      first = h;
-      last = 0;
-      for (int y = 0; y < h; ++y) {
-        auto* dst = static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch;
-        const uint32_t* row = src + size_t(y) * frame.width();
-        if (!all && std::memcmp(dst, row, row_bytes) == 0) continue;
-        std::memcpy(dst, row, row_bytes);
-        first = std::min(first, y);
-        last = y + 1;
-      }
-      if (all) {
-        first = 0;
-        last = h;
-      }
+      // only rows that differ are sent.
+      band = shown_.copy(frame, s->pixels, size_t(s->pitch), w, h);
     } else {
       // Converted pixels cannot be held against ours: every frame goes out.
-      SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, src, frame.width() * int(sizeof(uint32_t)),
-                        fmt, s->pixels, s->pitch);
+      SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, frame.pixels(),
+                        frame.width() * int(sizeof(uint32_t)), fmt, s->pixels, s->pitch);
+      shown_.sent(frame);
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    surface_ = s;
-    shown_version_ = frame.version();
-    repaint_ = false;
-    if (first >= last) return;
-    SDL_Rect band{0, first, w, last - first};
-    SDL_UpdateWindowSurfaceRects(window_, &band, 1);
+    if (band.empty()) return;
+    SDL_Rect rect{0, band.first, w, band.last - band.first};
+    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
   }
 
-  uint32_t ticks() override { return monotonic_ticks(); }
-  void sleep(uint32_t ms) override { sleep_ticks(ms); }
   // SDL wakes on the first event without taking it; pump() takes it.
   void wait_for_input(uint32_t tick) override {
     const int32_t ahead = int32_t(tick - ticks());
     if (ahead > 0) SDL_WaitEventTimeout(nullptr, ahead);
   }
-  void sleep_until(uint32_t tick) override { sleep_until_tick(tick); }
 
   void error_box(const std::string& message) override {
     if (!video_ || SDL_GetNumVideoDisplays() < 1) return;
@@ -270,11 +217,10 @@ class SdlBackend : public Backend {
  private:
   SDL_Window* window_ = nullptr;
   bool video_ = false;
-  bool repaint_ = true;
   bool captured_ = false;
-  int held_ = 0;                    // bit b set while button b is down
+  HeldButtons held_;
   SDL_Surface* surface_ = nullptr;  // the one the last frame went to
-  uint64_t shown_version_ = 0;      // canvas version of the last frame sent
+  ShownFrame shown_;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "draw/draw.h"
+#include "platform/backend_common.h"
 #include "platform/input_queue.h"
 #include "platform/platform.h"
 
@@ -54,35 +55,6 @@ EM_JS(void, js_show_error, (const char* message), {
   if (Module.showError) Module.showError(text);
 });
 // clang-format on
-
-int button_code(unsigned short b) {
-  switch (b) {
-    case 0:
-      return kMouseLeft;
-    case 2:
-      return kMouseRight;
-    case 1:
-      return 3;
-    default:
-      return 0;
-  }
-}
-
-// Windows key codes by physical key, as on the desktop.
-int key_code(const char* code) {
-  struct Pair {
-    const char* name;
-    int key;
-  };
-  static constexpr Pair kKeys[] = {{"Escape", kKeyEscape},
-                                   {"PageUp", kKeyPageUp},
-                                   {"PageDown", kKeyPageDown},
-                                   {"NumpadAdd", kKeyPadPlus},
-                                   {"NumpadSubtract", kKeyPadMinus}};
-  for (const Pair& p : kKeys)
-    if (std::strcmp(code, p.name) == 0) return p.key;
-  return 0;
-}
 
 constexpr const char* kCanvas = "#canvas";
 
@@ -139,40 +111,21 @@ class WebBackend : public Backend {
     queue_.pump(in);
   }
 
-  bool busy() const override { return !queue_.empty() || held_ || touch_.mode != Touch::kNone; }
+  bool busy() const override { return !queue_.empty() || held_.any() || touch_.mode != Touch::kNone; }
 
   // Only a frame that changed goes to the page, and of it only the band of
   // rows that differ from the last one sent.
   void show(const Canvas& frame) override {
-    if (shown_ && frame.version() == version_) return;
+    if (shown_.unchanged(frame)) return;
     const int w = frame.width(), h = frame.height();
     rgba_.resize(size_t(w) * h);
-    const uint32_t* src = frame.pixels();
-    int first = h, last = 0;
-    for (int y = 0; y < h; ++y) {
-      uint32_t* dst = rgba_.data() + size_t(y) * w;
-      const uint32_t* row = src + size_t(y) * w;
-      bool changed = !shown_;
-      for (int x = 0; x < w; ++x) {
-        // 0x00RRGGBB to the bytes R, G, B, 255.
-        const uint32_t p = row[x];
-        const uint32_t v = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
-        changed |= dst[x] != v;
-        dst[x] = v;
-      }
-      if (changed) {
-        if (first == h) first = y;
-        last = y + 1;
-      }
-    }
-    shown_ = true;
-    version_ = frame.version();
-    if (first < last) js_put_rows(rgba_.data(), w, h, first, last);
+    const RowBand band = shown_.copy_rgba(frame, rgba_.data(), size_t(w) * 4, w, h);
+    if (!band.empty()) js_put_rows(rgba_.data(), w, h, band.first, band.last);
   }
 
-  // The shared clock; the page owns the loop, so nothing here sleeps.
-  uint32_t ticks() override { return monotonic_ticks(); }
+  // The page owns the loop, so nothing here sleeps.
   void sleep(uint32_t) override {}
+  void sleep_until(uint32_t) override {}
 
   void error_box(const std::string& message) override { js_show_error(message.c_str()); }
 
@@ -205,14 +158,14 @@ class WebBackend : public Backend {
     const bool inside = x >= 0 && y >= 0 && x < kWindowWidth && y < kWindowHeight;
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
       // Outside the canvas only while a button is held there.
-      if (inside || self->held_) self->push_motion(x, y);
+      if (inside || self->held_.any()) self->push_motion(x, y);
       return false;
     }
-    const int b = button_code(e->button);
+    const int b = button_from_dom(e->button);
     const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
-    if (!down && !(self->held_ & (1 << b))) return false;  // pressed elsewhere on the page
+    if (!down && !self->held_.held(b)) return false;  // pressed elsewhere on the page
     if (b) {
-      self->held_ = down ? self->held_ | (1 << b) : self->held_ & ~(1 << b);
+      self->held_.set(b, down);
       self->push_button(b, down, x, y);
     } else {
       self->push_motion(x, y);
@@ -239,7 +192,7 @@ class WebBackend : public Backend {
 
   static EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void* self_ptr) {
     auto* self = static_cast<WebBackend*>(self_ptr);
-    const int code = key_code(e->code);
+    const int code = key_from_dom(e->code);
     if (!code) return false;
     self->queue_.key(code, type == EMSCRIPTEN_EVENT_KEYDOWN, e->repeat);
     if (g_input_hook) g_input_hook();
@@ -347,7 +300,7 @@ class WebBackend : public Backend {
     if (id != t.id) return;
     if (t.mode == Touch::kPending && std::hypot(px - t.x0, py - t.y0) >= kTouchSlop) {
       t.mode = Touch::kDrag;
-      held_ |= 1 << kMouseRight;
+      held_.set(kMouseRight, true);
       push_button(kMouseRight, true, t.cx, t.cy);
     }
     if (t.mode == Touch::kDrag || t.mode == Touch::kPoint) push_motion(x, y);
@@ -357,7 +310,7 @@ class WebBackend : public Backend {
     const Finger* f = finger(touch_.id);
     int x = touch_.cx, y = touch_.cy;
     if (f) to_canvas(f->x, f->y, &x, &y);
-    held_ &= ~(1 << kMouseRight);
+    held_.set(kMouseRight, false);
     push_button(kMouseRight, false, x, y);
   }
 
@@ -365,10 +318,9 @@ class WebBackend : public Backend {
   std::vector<Finger> fingers_;
   Touch touch_;
   std::vector<uint32_t> rgba_;
-  uint64_t version_ = 0;
-  bool shown_ = false;
+  ShownFrame shown_;
   bool open_ = false;
-  int held_ = 0;  // bit b set while button b is down
+  HeldButtons held_;
   double wheel_ = 0;
 };
 

@@ -15,8 +15,9 @@ const std::array<std::vector<std::string>, kPanelRows> panel_texts = {{
 
 void set_panel_text(int row) {
   if (row < 0 || row >= kPanelRows) return;
-  // A lost run keeps "DEADLINE REACHED": the hours after it may still wake
-  // him, put him back to sleep or end a work order. Only a win replaces it.
-  if (deadline_reached && !game_won && row != kPanelWon) return;
+  // An ended run keeps its row: the hours after a lost deadline may still
+  // wake him, put him back to sleep or end a work order, and the score
+  // alert of a win wakes him. Only a win replaces "DEADLINE REACHED".
+  if ((deadline_reached || game_won) && row != kPanelWon) return;
   panel_lines = panel_texts[size_t(row)];
 }

@@ -18,7 +18,7 @@ enum PanelRow : int {
 
 extern const std::array<std::vector<std::string>, kPanelRows> panel_texts;
 
-// Shows a row of panel_texts; other rows are ignored. Once the deadline has
-// passed on a run that is not won, only the win row replaces "DEADLINE
-// REACHED", so the player still sees that the run is over.
+// Shows a row of panel_texts; other rows are ignored. Once the run is won
+// or the deadline has passed, only the win row is shown any more, so the
+// player still sees how the run ended.
 void set_panel_text(int row);

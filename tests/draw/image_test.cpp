@@ -225,7 +225,7 @@ TEST(Image, RefusesOtherLayouts) {
       {"index past the palette", with(p8, 46, {7}), "do not follow"},
       {"index past a short palette", with(with(with(p8, 46, {7}), 10, {54 + 28}), 54 + 28, {7}),
        "outside its palette"},
-      {"gap before the pixels", with(d24, 10, {58}) + std::string(4, '\0'), "do not follow"},
+      {"pixels inside the header", with(d24, 10, {50}), "do not follow"},
       {"16 bits", with(d24, 28, {16}), "depth 16"},
       {"bit fields", with(make_bmp(4, 2, 32, four), 30, {3}), "compression 3"},
       {"two planes", with(d24, 26, {2}), "2 planes"},
@@ -236,6 +236,31 @@ TEST(Image, RefusesOtherLayouts) {
     std::string error;
     EXPECT_EQ(decode(c.bytes, 0, 0, 0, &error), nullptr);
     EXPECT_NE(error.find(c.want), std::string::npos) << error;
+  }
+}
+
+// Many tools write a palette before direct-colour pixels; the pixel offset
+// says where they start.
+TEST(Image, ReadsDirectColourPixelsPastAPalette) {
+  const std::vector<uint32_t> four = {0xFFFF0000, kMagenta,   0xFF0000FF, 0xFFFFFFFF,
+                                      0xFF102030, 0xFF203040, 0xFF304050, 0xFF000000};
+  for (int bpp : {24, 32}) {
+    SCOPED_TRACE(bpp);
+    std::string bmp = make_bmp(4, 2, bpp, four);
+    std::string palette(256 * 4, '\x7F');
+    bmp.insert(54, palette);
+    bmp[10] = char(uint8_t(54 + palette.size()));
+    bmp[11] = char(uint8_t((54 + palette.size()) >> 8));
+    bmp[46] = char(0x00);  // 256 colours,
+    bmp[47] = char(0x01);  // which a direct-colour picture does not use
+    std::string error;
+    auto img = decode(bmp, 0, 0, 0, &error);
+    ASSERT_NE(img, nullptr) << error;
+    std::vector<uint32_t> want;
+    for (uint32_t p : four) want.push_back(p == kMagenta ? 0 : p);
+    EXPECT_EQ(img->px, want);
+    const std::string path = write_file("palette" + std::to_string(bpp) + ".bmp", bmp);
+    EXPECT_NE(plat::load_image(path, &error), nullptr) << error;
   }
 }
 
@@ -259,6 +284,9 @@ TEST(Image, HostileFilesAreRefusedWithoutReadingThem) {
   ASSERT_EQ(mkfifo((dir + "fifo.bmp").c_str(), 0600), 0);
   std::filesystem::create_symlink("/dev/zero", dir + "zero.bmp");
   std::filesystem::create_directory(dir + "folder.bmp");
+  std::string endless = small;  // a header of 4 GiB
+  endless.replace(14, 4, std::string(4, '\xFF'));
+  std::filesystem::copy_file(write_file("hostile-endless.bmp", endless), dir + "endless.bmp");
 
   struct Case {
     const char* name;
@@ -271,6 +299,7 @@ TEST(Image, HostileFilesAreRefusedWithoutReadingThem) {
       {"fifo.bmp", false, "not a regular file"},
       {"zero.bmp", false, "not a regular file"},
       {"folder.bmp", false, "not a regular file"},
+      {"endless.bmp", false, "unsupported BMP header (4294967295 bytes)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -17,6 +17,7 @@ class FakeClock : public plat::Backend {
     sleeps.push_back(ms);
     now += ms;
   }
+  void sleep_until(uint32_t tick) override { sleep_until_own_clock(tick); }
   uint32_t now = 0;
   std::vector<uint32_t> sleeps;
 };

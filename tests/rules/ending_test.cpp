@@ -81,6 +81,23 @@ TEST_F(Ending, WinWithNoHourLeft) {
   EXPECT_EQ(panel_lines.at(0), "WE BEAT THE GAME :3");
 }
 
+// He falls asleep in the last hour of the order that wins: the score alert
+// wakes him, and the panel keeps the won row.
+TEST_F(Ending, WinWhileFallingAsleepInTheLastHour) {
+  hours_left = 3;
+  progress = 95;
+  fatigue = 72;  // 87 after three hours, past 90 in the fourth
+  starvation = 31;
+  quiet_hours(3);
+  work_hours(4);
+  EXPECT_EQ(hours_left, 0);
+  EXPECT_EQ(progress, 100);
+  EXPECT_EQ(game_won, 1);
+  EXPECT_EQ(asleep, 0);
+  EXPECT_EQ(alert_text, "SCORE: " + std::to_string(score));
+  EXPECT_EQ(panel_lines.at(0), "WE BEAT THE GAME :3");
+}
+
 TEST_F(Ending, NoWinOnceTheDeadlineHasPassed) {
   hours_left = 2;
   progress = 95;

@@ -19,6 +19,7 @@ class HeadlessBackend : public Backend {
   void show(const Canvas& frame) override;
   uint32_t ticks() override { return now_; }
   void sleep(uint32_t ms) override { now_ += ms; }
+  void sleep_until(uint32_t tick) override { sleep_until_own_clock(tick); }
   // Scripted input is there at once; otherwise the clock jumps to `tick`.
   void wait_for_input(uint32_t tick) override {
     if (queue_.empty() && int32_t(tick - now_) > 0) now_ = tick;

@@ -1,0 +1,89 @@
+// What the real backends share, so that each backend file holds only what
+// differs between systems: the keys and buttons the game reads by each
+// system's name for them, the buttons held down, and the rows of a frame
+// that changed since the last one went out. The clock is shared too: the
+// Backend base keeps time with monotonic_ticks() unless told otherwise.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace plat {
+
+class Canvas;
+
+// The physical keys the game reads, as each system names them: the USB
+// usage (SDL's scancodes), the PC scan code (set 1, the 0xE0 prefix as
+// 0x100: Windows' key messages) and the page's KeyboardEvent.code. By
+// physical key, the keypad's keys keep their codes whatever the num lock
+// says.
+struct KeyName {
+  int key;
+  int usb;
+  int pc;
+  const char* dom;
+};
+inline constexpr KeyName kKeyNames[] = {
+    {kKeyEscape, 0x29, 0x001, "Escape"},           {kKeyPageUp, 0x4B, 0x149, "PageUp"},
+    {kKeyPageDown, 0x4E, 0x151, "PageDown"},       {kKeyPadPlus, 0x57, 0x04E, "NumpadAdd"},
+    {kKeyPadMinus, 0x56, 0x04A, "NumpadSubtract"},
+};
+// The game's code of a key, or 0 for a key the game does not read.
+int key_from_usb(int usage);
+int key_from_pc_scan(int scan);
+int key_from_dom(std::string_view code);
+
+// The game's code of a mouse button numbered as the page numbers them
+// (0 left, 1 middle, 2 right; X11 and SDL count the same from 1), or 0.
+int button_from_dom(int index);
+
+// The mouse buttons held down. While any is, a backend keeps the pointer
+// reporting outside the window, so a drag that leaves it goes on.
+class HeldButtons {
+ public:
+  void set(int button, bool down) {
+    if (button <= 0 || button >= 32) return;
+    bits_ = down ? bits_ | 1u << button : bits_ & ~(1u << button);
+  }
+  bool held(int button) const { return button > 0 && button < 32 && (bits_ >> button & 1); }
+  bool any() const { return bits_ != 0; }
+  void clear() { bits_ = 0; }
+
+ private:
+  uint32_t bits_ = 0;
+};
+
+// Rows [first, last) of a frame.
+struct RowBand {
+  int first = 0;
+  int last = 0;
+  bool empty() const { return first >= last; }
+};
+
+// What a backend last sent to the screen, to send only what changed: a
+// frame nothing was drawn on since is skipped whole, and of the rest only
+// the band of rows that differ from what the screen holds goes out.
+class ShownFrame {
+ public:
+  // The screen lost what it showed (exposed, resized, a new surface): the
+  // next frame goes out whole.
+  void lose() { whole_ = true; }
+  // Nothing drawn since the last frame went out, and the screen has it.
+  bool unchanged(const Canvas& frame) const;
+  // Copies the top-left w x h of the frame to `dst` (rows `pitch` bytes
+  // apart), which holds the last frame sent; returns the rows that differ.
+  RowBand copy(const Canvas& frame, void* dst, size_t pitch, int w, int h);
+  // The same as the bytes R, G, B, 255 (a page's ImageData).
+  RowBand copy_rgba(const Canvas& frame, void* dst, size_t pitch, int w, int h);
+  // The frame went out whole by other means (a converting copy).
+  void sent(const Canvas& frame);
+
+ private:
+  bool whole_ = true;
+  uint64_t version_ = 0;
+};
+
+}  // namespace plat

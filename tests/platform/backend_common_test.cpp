@@ -1,0 +1,107 @@
+#include "platform/backend_common.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "draw/draw.h"
+
+namespace {
+
+TEST(BackendCommon, EverySystemNamesTheSameKeys) {
+  struct Case {
+    int key, usb, pc;
+    const char* dom;
+  };
+  const Case cases[] = {
+      {plat::kKeyEscape, 41, 0x01, "Escape"},
+      {plat::kKeyPageUp, 75, 0x149, "PageUp"},
+      {plat::kKeyPageDown, 78, 0x151, "PageDown"},
+      {plat::kKeyPadPlus, 87, 0x4E, "NumpadAdd"},
+      {plat::kKeyPadMinus, 86, 0x4A, "NumpadSubtract"},
+      // The keypad's 9 and 3 and the main row's minus are other keys.
+      {0, 0x61, 0x49, "Numpad9"},
+      {0, 0x5B, 0x51, "Numpad3"},
+      {0, 0x2D, 0x0C, "Minus"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dom);
+    EXPECT_EQ(plat::key_from_usb(c.usb), c.key);
+    EXPECT_EQ(plat::key_from_pc_scan(c.pc), c.key);
+    EXPECT_EQ(plat::key_from_dom(c.dom), c.key);
+  }
+  EXPECT_EQ(plat::button_from_dom(0), plat::kMouseLeft);
+  EXPECT_EQ(plat::button_from_dom(1), plat::kMouseMiddle);
+  EXPECT_EQ(plat::button_from_dom(2), plat::kMouseRight);
+  EXPECT_EQ(plat::button_from_dom(3), 0);
+  EXPECT_EQ(plat::button_from_dom(-1), 0);
+}
+
+TEST(BackendCommon, HeldButtons) {
+  plat::HeldButtons held;
+  held.set(plat::kMouseLeft, true);
+  held.set(plat::kMouseRight, true);
+  held.set(plat::kMouseLeft, false);
+  EXPECT_TRUE(held.any());
+  EXPECT_TRUE(held.held(plat::kMouseRight));
+  EXPECT_FALSE(held.held(plat::kMouseLeft));
+  held.set(0, true);  // a button the game does not know
+  held.set(plat::kMouseRight, false);
+  EXPECT_FALSE(held.any());
+}
+
+// The band is what a backend sends: a row left out would stay stale on
+// screen, so each case checks both the band and the copy.
+TEST(BackendCommon, ShownFrameSendsTheRowsThatChanged) {
+  plat::Canvas c(8, 6);
+  std::vector<uint32_t> screen(8 * 6, 0xDEADBEEF);
+  plat::ShownFrame shown;
+  auto send = [&] { return shown.copy(c, screen.data(), 8 * 4, 8, 6); };
+  const plat::Canvas& shown_c = c;
+  auto same = [&] { return std::memcmp(screen.data(), shown_c.pixels(), screen.size() * 4) == 0; };
+
+  plat::RowBand b = send();  // the first frame goes out whole, even if equal
+  EXPECT_EQ(b.first, 0);
+  EXPECT_EQ(b.last, 6);
+  EXPECT_TRUE(same());
+  EXPECT_TRUE(shown.unchanged(c));
+
+  c.set_color(255, 0, 0);
+  c.rect(2, 2, 3, 2);  // rows 2 and 3
+  EXPECT_FALSE(shown.unchanged(c));
+  b = send();
+  EXPECT_EQ(b.first, 2);
+  EXPECT_EQ(b.last, 4);
+  EXPECT_TRUE(same());
+
+  c.rect(2, 2, 3, 2);  // drawn, but nothing differs
+  EXPECT_TRUE(send().empty());
+
+  shown.lose();  // the window lost its contents
+  EXPECT_FALSE(shown.unchanged(c));
+  b = send();
+  EXPECT_EQ(b.first, 0);
+  EXPECT_EQ(b.last, 6);
+}
+
+TEST(BackendCommon, ShownFrameAsPageBytes) {
+  plat::Canvas c(2, 2);
+  c.set_clear_color(0x12, 0x34, 0x56);
+  c.cls();
+  std::vector<uint8_t> page(2 * 2 * 4);
+  plat::ShownFrame shown;
+  const plat::RowBand b = shown.copy_rgba(c, page.data(), 2 * 4, 2, 2);
+  EXPECT_EQ(b.last - b.first, 2);
+  EXPECT_EQ((std::vector<uint8_t>(page.begin(), page.begin() + 4)),
+            (std::vector<uint8_t>{0x12, 0x34, 0x56, 0xFF}));
+  c.set_color(0, 0, 0);
+  c.rect(0, 1, 1, 1);
+  const plat::RowBand second = shown.copy_rgba(c, page.data(), 2 * 4, 2, 2);
+  EXPECT_EQ(second.first, 1);
+  EXPECT_EQ(second.last, 2);
+  EXPECT_EQ(page[8], 0);
+  EXPECT_EQ(page[11], 0xFF);
+}
+
+}  // namespace

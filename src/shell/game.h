@@ -1,4 +1,4 @@
-// The frame loop's own globals, start-up and one frame.
+// Start-up, one frame and the loops that run them.
 #pragma once
 
 #include <memory>

@@ -288,17 +288,24 @@ std::vector<uint8_t> encode_png(const std::vector<uint32_t>& argb, int w, int h)
       for (int shift : {16, 8, 0, 24}) raw.push_back(uint8_t(p >> shift));
     }
   }
-  std::vector<uint8_t> z = {0x78, 0x01};  // zlib stream of stored deflate blocks
+  std::vector<uint8_t> blocks;  // stored deflate blocks
   for (size_t at = 0; at < raw.size();) {
     size_t n = std::min<size_t>(raw.size() - at, 65535);
-    z.push_back(at + n == raw.size() ? 1 : 0);  // the last block says so
+    blocks.push_back(at + n == raw.size() ? 1 : 0);  // the last block says so
     for (uint32_t v : {uint32_t(n), uint32_t(~n & 0xFFFF)}) {
-      z.push_back(uint8_t(v));
-      z.push_back(uint8_t(v >> 8));
+      blocks.push_back(uint8_t(v));
+      blocks.push_back(uint8_t(v >> 8));
     }
-    z.insert(z.end(), raw.begin() + at, raw.begin() + at + n);
+    blocks.insert(blocks.end(), raw.begin() + at, raw.begin() + at + n);
     at += n;
   }
+  return png_file(w, h, 6, raw, blocks);  // RGBA
+}
+
+std::vector<uint8_t> png_file(int w, int h, int colour_type, const std::vector<uint8_t>& raw,
+                              const std::vector<uint8_t>& deflated) {
+  std::vector<uint8_t> z = {0x78, 0x01};  // zlib header, then the deflate stream
+  z.insert(z.end(), deflated.begin(), deflated.end());
   uint32_t a = 1, b = 0;
   for (uint8_t c : raw) {
     a = (a + c) % 65521;
@@ -325,7 +332,7 @@ std::vector<uint8_t> encode_png(const std::vector<uint32_t>& argb, int w, int h)
   std::vector<uint8_t> head;
   be32(head, uint32_t(w));
   be32(head, uint32_t(h));
-  head.insert(head.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, no interlace
+  head.insert(head.end(), {8, uint8_t(colour_type), 0, 0, 0});  // 8 bits, no interlace
   chunk("IHDR", head);
   chunk("IDAT", z);
   chunk("IEND", {});

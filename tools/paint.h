@@ -130,6 +130,10 @@ std::vector<uint8_t> encode_bmp(const plat::Canvas& c);
 // 8-bit RGBA PNG of 0xAARRGGBB pixels, rows top-down, stored uncompressed
 // (small icons; keeps the tool free of a compression library).
 std::vector<uint8_t> encode_png(const std::vector<uint32_t>& argb, int w, int h);
+// A PNG file around filtered rows `raw` (8 bits a channel) already
+// compressed as the raw deflate stream `deflated`.
+std::vector<uint8_t> png_file(int w, int h, int colour_type, const std::vector<uint8_t>& raw,
+                              const std::vector<uint8_t>& deflated);
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace gfx

@@ -153,40 +153,7 @@ std::vector<uint8_t> encode_png_rgb(const uint32_t* rgb, int w, int h) {
     raw.insert(raw.end(), best_row.begin(), best_row.end());
     above = row;
   }
-  std::vector<uint8_t> z = {0x78, 0x01};
-  std::vector<uint8_t> body = deflate(raw);
-  z.insert(z.end(), body.begin(), body.end());
-  uint32_t a = 1, b = 0;
-  for (uint8_t c : raw) {
-    a = (a + c) % 65521;
-    b = (b + a) % 65521;
-  }
-  for (int shift : {24, 16, 8, 0}) z.push_back(uint8_t(((b << 16) | a) >> shift));
-
-  std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  auto be32 = [](std::vector<uint8_t>& v, uint32_t x) {
-    for (int shift : {24, 16, 8, 0}) v.push_back(uint8_t(x >> shift));
-  };
-  auto chunk = [&](const char* type, const std::vector<uint8_t>& data) {
-    std::vector<uint8_t> crc_part(type, type + 4);
-    crc_part.insert(crc_part.end(), data.begin(), data.end());
-    uint32_t crc = 0xFFFFFFFF;
-    for (uint8_t c : crc_part) {
-      crc ^= c;
-      for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320 & (0u - (crc & 1)));
-    }
-    be32(out, uint32_t(data.size()));
-    out.insert(out.end(), crc_part.begin(), crc_part.end());
-    be32(out, ~crc);
-  };
-  std::vector<uint8_t> ihdr;
-  be32(ihdr, uint32_t(w));
-  be32(ihdr, uint32_t(h));
-  ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, no interlace
-  chunk("IHDR", ihdr);
-  chunk("IDAT", z);
-  chunk("IEND", {});
-  return out;
+  return png_file(w, h, 2, raw, deflate(raw));  // RGB
 }
 
 bool write_sheet(const std::vector<Strip>& strips, const std::string& path) {

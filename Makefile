@@ -6,11 +6,11 @@
 #                   lintian --pedantic (errors and warnings fail),
 #                   desktop-file-validate, appstreamcli, groff
 #   make test       install what is missing, build the default, asan, fuzz,
-#                   clang and web presets, fuzz each target briefly, then run
-#                   the tests (plain, under ASan/UBSan, then built by clang;
-#                   the window tests under Xvfb and the browser test in
+#                   clang, web and windows presets, fuzz each target briefly,
+#                   then run the tests (plain, under ASan/UBSan, then built by
+#                   clang; the window tests under Xvfb and the browser test in
 #                   headless Chromium, in the plain build only; the package
-#                   test as root only)
+#                   test as root only; then the Windows build's under Wine)
 #   make bench      build and run the benchmarks
 #   make fuzz-long  each fuzzer for FUZZ_LONG_SECONDS (default 600) instead of
 #                   FUZZ_SECONDS (default 30); run it after touching a reader
@@ -19,6 +19,8 @@
 #                   SOAK_FRAMES frames (default 1000000)
 #   make web        the browser build: a static folder, build/web/
 #   make web-run    serve build/web/ on 127.0.0.1:WEB_PORT (default 8000)
+#   make windows    the Windows program, cross-built with mingw-w64:
+#                   build/windows/crunchtime.exe and crunchtime-windows.zip
 #   make format     clang-format over the sources
 #   make clean      remove build/
 #
@@ -36,7 +38,8 @@ SOAK_FRAMES ?= 1000000
 WEB_PORT ?= 8000
 
 .PHONY: run package test bench fuzz fuzz-long soak format clean deps-run deps-package \
-	deps-test deps-web build-default build-asan build-fuzz build-clang build-web web web-run
+	deps-test deps-web deps-windows build-default build-asan build-fuzz build-clang build-web \
+	build-windows web web-run windows
 
 deps-run:
 	@scripts/deps.sh run
@@ -49,6 +52,9 @@ deps-test:
 
 deps-web:
 	@scripts/deps.sh web
+
+deps-windows:
+	@scripts/deps.sh windows
 
 build-default:
 	cmake --preset default
@@ -73,6 +79,15 @@ build-web:
 	cmake --preset web
 	cmake --build --preset web -j$(JOBS)
 
+# Cross-built; its tests run under Wine (scripts/wine.sh).
+build-windows:
+	cmake --preset windows
+	cmake --build --preset windows -j$(JOBS)
+
+windows: deps-windows
+	cmake --preset windows
+	cmake --build --preset windows -j$(JOBS) --target crunchtime
+
 web: deps-web
 	@$(MAKE) --no-print-directory build-web
 
@@ -91,11 +106,13 @@ package: deps-package
 	JOBS=$(JOBS) scripts/package.sh
 
 test: deps-test
-	@$(MAKE) --no-print-directory build-default build-asan build-fuzz build-clang build-web
+	@$(MAKE) --no-print-directory build-default build-asan build-fuzz build-clang build-web \
+	  build-windows
 	@scripts/fuzz.sh $(FUZZ_SECONDS)
 	ctest --preset default
 	ctest --preset asan
 	ctest --preset clang
+	ctest --preset windows
 
 fuzz: deps-test
 	@$(MAKE) --no-print-directory build-fuzz

@@ -7,6 +7,7 @@
 #                            (the package test included) and the browser
 #                            build and its tests
 #   scripts/deps.sh web      the browser build (make web, make web-run)
+#   scripts/deps.sh windows  the Windows program and its zip (make windows)
 #   scripts/deps.sh format   clang-format
 # As root it runs apt-get; otherwise through sudo when there is one;
 # otherwise it prints the one command to run and stops.
@@ -23,8 +24,13 @@ package_packages=("${run_packages[@]}" build-essential dpkg-dev debhelper lintia
 # The browser build uses Debian's emscripten as it is (offline, its ports
 # unused); its tests drive Debian's Chromium through chromedriver.
 web_packages=(cmake ninja-build make emscripten libstb-dev python3)
+# The Windows program is cross-built with mingw-w64 (its posix flavour, for
+# std::thread) and statically linked; its tests are built with GoogleTest
+# from Debian's sources and run under Wine.
+windows_packages=(cmake ninja-build make libstb-dev g++-mingw-w64-x86-64-posix googletest zip)
 test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libx11-dev zlib1g-dev clang
-  libbenchmark-dev xvfb xdotool "${web_packages[@]}" chromium chromium-driver python3-selenium)
+  libbenchmark-dev xvfb xdotool "${web_packages[@]}" chromium chromium-driver python3-selenium
+  "${windows_packages[@]}" wine wine64)
 format_packages=(clang-format)
 
 say() { echo "deps: $*" >&2; }
@@ -96,9 +102,10 @@ case "${1:-}" in
   package) mapfile -t need < <(missing "${package_packages[@]}") ;;
   test) mapfile -t need < <(missing "${test_packages[@]}") ;;
   web) mapfile -t need < <(missing "${web_packages[@]}") ;;
+  windows) mapfile -t need < <(missing "${windows_packages[@]}") ;;
   format) mapfile -t need < <(missing "${format_packages[@]}") ;;
   *)
-    say "usage: scripts/deps.sh run|package|test|web|format"
+    say "usage: scripts/deps.sh run|package|test|web|windows|format"
     exit 2
     ;;
 esac

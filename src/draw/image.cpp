@@ -1,9 +1,5 @@
 // Picture loading: the BMP decoder (bmp.cpp) gives the pixels, we add the
 // mask colour, premultiply and cut the cells.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -12,6 +8,7 @@
 
 #include "draw/bmp.h"
 #include "draw/draw.h"
+#include "draw/file_reader.h"
 
 namespace plat {
 
@@ -92,63 +89,33 @@ std::unique_ptr<Image> decode_image(const void* data, size_t size, int cell_w, i
 
 namespace {
 
-std::string working_folder() {
-  char buf[4096];
-  if (getcwd(buf, sizeof buf)) return buf;
-  return "the working folder";
-}
-
-bool read_fully(int fd, uint8_t* p, size_t n) {
-  while (n > 0) {
-    ssize_t got = read(fd, p, n);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      if (got == 0) errno = 0;
-      return false;
-    }
-    p += got;
-    n -= size_t(got);
-  }
-  return true;
-}
-
 // Reads what a decoder of the picture would read, and not a byte more: the
 // header is checked against the file's size before the rest is read. Only
-// regular files; opened without blocking, so a FIFO cannot hold us up.
+// regular files.
 bool read_picture(const std::string& path, std::vector<uint8_t>* bytes, std::string* why) {
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    *why = std::strerror(errno);
-    return false;
-  }
-  bool ok = false;
-  struct stat st;
+  FileReader file;
+  if (!file.open(path, why)) return false;
+  const char* const kShrank = "truncated BMP (the file shrank while read)";
   uint8_t head[54];
   BmpHeader header;
-  if (fstat(fd, &st) != 0) {
-    *why = std::strerror(errno);
-  } else if (!S_ISREG(st.st_mode)) {
-    *why = "not a regular file";
-  } else {
-    const size_t have = size_t(std::min<off_t>(st.st_size, off_t(sizeof head)));
-    if (!read_fully(fd, head, have)) {
-      *why = errno ? std::strerror(errno) : "truncated BMP (the file shrank while read)";
-    } else if (read_bmp_header(head, have, uint64_t(st.st_size), &header, why)) {
-      const uint64_t need = header.end;
-      if (need > uint64_t(kMaxFileBytes)) {
-        *why = "file too large";
-      } else {
-        bytes->resize(size_t(std::max<uint64_t>(need, have)));
-        std::memcpy(bytes->data(), head, have);
-        if (bytes->size() > have && !read_fully(fd, bytes->data() + have, bytes->size() - have))
-          *why = errno ? std::strerror(errno) : "truncated BMP (the file shrank while read)";
-        else
-          ok = true;
-      }
-    }
+  const size_t have = size_t(std::min<uint64_t>(file.size(), sizeof head));
+  if (!file.read(head, have, why)) {
+    if (why->empty()) *why = kShrank;
+    return false;
   }
-  close(fd);
-  return ok;
+  if (!read_bmp_header(head, have, file.size(), &header, why)) return false;
+  const uint64_t need = header.end;
+  if (need > uint64_t(kMaxFileBytes)) {
+    *why = "file too large";
+    return false;
+  }
+  bytes->resize(size_t(std::max<uint64_t>(need, have)));
+  std::memcpy(bytes->data(), head, have);
+  if (bytes->size() > have && !file.read(bytes->data() + have, bytes->size() - have, why)) {
+    if (why->empty()) *why = kShrank;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace

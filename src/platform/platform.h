@@ -1,8 +1,9 @@
 // The one seam between the game and the machine: window, input, clock,
 // pacing, files, chance. Game code includes this header (and draw/draw.h to
 // draw) and nothing from SDL; the backends behind it are the real window
-// (sdl_backend.cpp), the browser (web_backend.cpp) and, for tests and
-// benchmarks, a scripted one (tests/support/headless_backend.h).
+// (sdl_backend.cpp, win32_backend.cpp on Windows), the browser
+// (web_backend.cpp) and, for tests and benchmarks, a scripted one
+// (tests/support/headless_backend.h).
 #pragma once
 
 #include <cstdint>
@@ -144,6 +145,7 @@ class Backend {
   // Input is queued for a later frame, or a button or finger is held:
   // frames must go on even when nothing on screen changes.
   virtual bool busy() const { return false; }
+
  protected:
   void sleep_until_own_clock(uint32_t tick) {
     const int32_t ahead = int32_t(tick - ticks());
@@ -152,7 +154,8 @@ class Backend {
 };
 
 std::unique_ptr<Backend> make_sdl_backend();
-std::unique_ptr<Backend> make_web_backend();  // only in the browser build
+std::unique_ptr<Backend> make_web_backend();    // only in the browser build
+std::unique_ptr<Backend> make_win32_backend();  // only in the Windows build
 // Called by the browser backend whenever input arrives, to wake a loop
 // that sleeps.
 void set_web_input_hook(void (*hook)());

@@ -3,10 +3,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 
 class ScratchDir {
@@ -15,9 +14,14 @@ class ScratchDir {
   void enter(const std::string& name,
              const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
     home_ = std::filesystem::current_path();
-    std::string pattern = (parent / ("crunchtime-" + name + "-XXXXXX")).string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
-    dir_ = pattern;
+    std::mt19937_64 pick(std::random_device{}());
+    for (int attempt = 0; attempt < 100 && dir_.empty(); ++attempt) {
+      std::filesystem::path p =
+          parent / ("crunchtime-" + name + "-" + std::to_string(pick() % 1000000));
+      std::error_code ec;
+      if (std::filesystem::create_directory(p, ec)) dir_ = p;
+    }
+    ASSERT_FALSE(dir_.empty()) << "no scratch folder in " << parent;
     std::filesystem::current_path(dir_);
   }
   // Back to the folder of before; the scratch folder goes, even one a test
@@ -25,8 +29,9 @@ class ScratchDir {
   void leave() {
     if (dir_.empty()) return;
     std::filesystem::current_path(home_);
-    chmod(dir_.c_str(), 0755);
     std::error_code ec;
+    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(dir_, ec);
     dir_.clear();
   }

@@ -36,4 +36,12 @@ if(CRUNCHTIME_TESTS)
   # fresh prefix takes a minute.
   gtest_discover_tests(crunchtime_tests WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 300 PROPERTIES LABELS wine)
+  # The program itself under Wine in Xvfb, read back with the native
+  # build's pixel reader (build/default/xshot: make test builds it first).
+  set(CRUNCHTIME_XSHOT ${CMAKE_CURRENT_SOURCE_DIR}/build/default/xshot CACHE FILEPATH
+    "The X11 pixel reader of a native build, for the window test")
+  add_test(NAME window.wine_game COMMAND bash tests/win32/wine_game_test.sh
+    $<TARGET_FILE:crunchtime> WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  set_tests_properties(window.wine_game PROPERTIES TIMEOUT 600 LABELS "window;wine"
+    ENVIRONMENT WT_XSHOT=${CRUNCHTIME_XSHOT})
 endif()

@@ -13,7 +13,7 @@ set -euo pipefail
 
 WT_DEADLINE=${WT_DEADLINE:-10}     # seconds to wait for anything expected
 WT_BUILD=$(cd "$(dirname "$1")" && pwd)
-WT_XSHOT=$WT_BUILD/xshot
+WT_XSHOT=${WT_XSHOT:-$WT_BUILD/xshot} # the X11 pixel reader, built natively
 WT_NAME=$(basename "$0" .sh)
 WT_TMP=$(mktemp -d "${TMPDIR:-/tmp}/crunchtime-window.XXXXXX")
 WT_XVFB_PID=""

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The Windows program under Wine in Xvfb, driven and read back like the
+# Linux game with the same checks (tests/window/game_checks.bash), the
+# zoom step by Page Up. $1 is crunchtime.exe. The X11 pixel reader is the
+# native build's: WT_XSHOT, by default build/default/xshot.
+#
+# CRUNCHTIME_SAVE_SCREENSHOT=FILE also saves the scene with a hover label
+# to FILE (for the README).
+root=$(cd "$(dirname "$0")/../.." && pwd)
+WT_XSHOT=${WT_XSHOT:-$root/build/default/xshot}
+# Wine's first start in a fresh prefix takes a minute or more.
+WT_DEADLINE=${WT_DEADLINE:-180}
+source "$root/tests/window/lib.bash"
+source "$root/tests/window/game_checks.bash"
+
+exe=$WT_BUILD/$(basename "$1")
+shot=${CRUNCHTIME_SAVE_SCREENSHOT:-}
+[[ -z $shot || $shot == /* ]] || shot=$PWD/$shot
+[[ -d gfx ]] || wt_fail "run from the repo root: gfx/ is missing"
+[[ -f $exe ]] || wt_fail "$exe is missing (make windows)"
+GC_GAME=("$root/scripts/wine.sh" "$exe")
+export WINEPREFIX=${WINEPREFIX:-$root/build/windows/wine}
+
+# Wine's session outlives the program; it is bound to our display, so it
+# ends before the display does.
+wine_cleanup() {
+  /usr/lib/wine/wineserver -k 2>/dev/null || wineserver -k 2>/dev/null || true
+  wt_cleanup
+}
+trap wine_cleanup EXIT
+
+wt_start_display
+gc_play_folder
+gc_launch
+gc_start_scene
+gc_hover_and_select
+gc_items_and_menus
+gc_zoom_in wt_key Prior
+gc_escape
+wt_log "played under Wine: window, start-up scene, hover, rooms, items, menu, Page Up, Escape"
+
+gc_broken_pictures missing
+[[ $WT_STATUS == 1 ]] || wt_fail "a missing picture: status $WT_STATUS, not 1"
+
+wt_log "passed"

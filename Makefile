@@ -86,7 +86,7 @@ build-windows:
 
 windows: deps-windows
 	cmake --preset windows
-	cmake --build --preset windows -j$(JOBS) --target crunchtime
+	cmake --build --preset windows -j$(JOBS) --target crunchtime_zip
 
 web: deps-web
 	@$(MAKE) --no-print-directory build-web

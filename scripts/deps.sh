@@ -26,11 +26,12 @@ package_packages=("${run_packages[@]}" build-essential dpkg-dev debhelper lintia
 web_packages=(cmake ninja-build make emscripten libstb-dev python3)
 # The Windows program is cross-built with mingw-w64 (its posix flavour, for
 # std::thread) and statically linked; its tests are built with GoogleTest
-# from Debian's sources and run under Wine.
+# from Debian's sources and run under Wine (fonts-wine for its captions and
+# message boxes).
 windows_packages=(cmake ninja-build make libstb-dev g++-mingw-w64-x86-64-posix googletest zip)
 test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libx11-dev zlib1g-dev clang
   libbenchmark-dev xvfb xdotool "${web_packages[@]}" chromium chromium-driver python3-selenium
-  "${windows_packages[@]}" wine wine64)
+  "${windows_packages[@]}" wine wine64 fonts-wine unzip)
 format_packages=(clang-format)
 
 say() { echo "deps: $*" >&2; }

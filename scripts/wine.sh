@@ -65,6 +65,10 @@ mkdir -p "$(dirname "$WINEPREFIX")"
   fi
 ) 9>"$WINEPREFIX.lock"
 
+# Wine's server ends as its last program does; kept a while, it spares
+# each of a series of short programs (the tests) a second of starting it.
+"$wineserver" -p 30 >/dev/null 2>&1 || true
+
 status=0
 "$wine" "$@" || status=$?
 exit "$status"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows program under Wine in Xvfb, driven and read back like the
 # Linux game with the same checks (tests/window/game_checks.bash), the
-# zoom step by Page Up. $1 is crunchtime.exe. The X11 pixel reader is the
-# native build's: WT_XSHOT, by default build/default/xshot.
+# zoom step by Page Up. $1 is crunchtime-windows.zip: the game plays from
+# it unpacked, as a player would. The X11 pixel reader is the native
+# build's: WT_XSHOT, by default build/default/xshot.
 #
 # CRUNCHTIME_SAVE_SCREENSHOT=FILE also saves the scene with a hover label
 # to FILE (for the README).
@@ -13,12 +14,11 @@ WT_DEADLINE=${WT_DEADLINE:-180}
 source "$root/tests/window/lib.bash"
 source "$root/tests/window/game_checks.bash"
 
-exe=$WT_BUILD/$(basename "$1")
+zip=$WT_BUILD/$(basename "$1")
 shot=${CRUNCHTIME_SAVE_SCREENSHOT:-}
 [[ -z $shot || $shot == /* ]] || shot=$PWD/$shot
 [[ -d gfx ]] || wt_fail "run from the repo root: gfx/ is missing"
-[[ -f $exe ]] || wt_fail "$exe is missing (make windows)"
-GC_GAME=("$root/scripts/wine.sh" "$exe")
+[[ -f $zip ]] || wt_fail "$zip is missing (make windows)"
 export WINEPREFIX=${WINEPREFIX:-$root/build/windows/wine}
 
 # Wine's session outlives the program; it is bound to our display, so it
@@ -30,7 +30,10 @@ wine_cleanup() {
 trap wine_cleanup EXIT
 
 wt_start_display
-gc_play_folder
+unzip -q "$zip" -d "$WT_TMP" || wt_fail "cannot unpack $zip"
+play=$WT_TMP/crunchtime
+cd "$play" || wt_fail "cannot enter $play"
+GC_GAME=("$root/scripts/wine.sh" "$play/crunchtime.exe")
 gc_launch
 gc_start_scene
 gc_hover_and_select

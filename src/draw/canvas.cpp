@@ -153,8 +153,12 @@ void Canvas::begin_record(bool draw) {
   dry_ = !draw;
   hash_ = 0xcbf29ce484222325ull;
   saved_ = {clear_, color_, sx_, sy_};
+  ops_.clear();
+  text_.clear();
+  xy_.clear();
 }
 uint64_t Canvas::end_record() {
+  ended_ = {clear_, color_, sx_, sy_};
   if (dry_) {
     clear_ = saved_.clear;
     color_ = saved_.color;
@@ -165,11 +169,75 @@ uint64_t Canvas::end_record() {
   return hash_;
 }
 
-void Canvas::cls() {
-  if (recording_) {
-    fold(kTagCls, clear_);
-    if (dry_) return;
+void Canvas::fold_bytes(const void* p, size_t n) {
+  const auto* b = static_cast<const unsigned char*>(p);
+  for (; n >= 8; n -= 8, b += 8) {
+    uint64_t w;
+    std::memcpy(&w, b, 8);
+    fold_word(w);
   }
+  if (n == 0) return;
+  uint64_t w = 0;
+  std::memcpy(&w, b, n);
+  fold_word(w);
+}
+
+bool Canvas::record(const Op& op) {
+  fold_word(pack(op.tag, op.color));
+  fold_word(pack(op.extra, op.n));
+  fold_word(pack(bits(op.sx), bits(op.sy)));
+  fold_word(pack(bits(op.a), bits(op.b)));
+  fold_word(pack(bits(op.c), bits(op.d)));
+  fold_word(uint64_t(reinterpret_cast<uintptr_t>(op.img)));
+  if (!dry_) return true;
+  ops_.push_back(op);
+  return false;
+}
+
+void Canvas::draw_recorded() {
+  for (const Op& op : ops_) {
+    color_ = op.color;
+    switch (op.tag) {
+      case kTagCls:
+        clear_ = op.color;
+        draw_cls();
+        break;
+      case kTagRect:
+        draw_rect(op.a, op.b, op.c, op.d);
+        break;
+      case kTagLine:
+        draw_line(op.a, op.b, op.c, op.d);
+        break;
+      case kTagPoly:
+        draw_poly(op.n ? xy_.data() + op.at : nullptr, int(op.extra));
+        break;
+      case kTagText:
+        draw_text(std::string_view(text_).substr(op.at, op.n), op.a, op.b);
+        break;
+      case kTagOutlined:
+        draw_outlined(std::string_view(text_).substr(op.at, op.n), op.a, op.b, op.extra);
+        break;
+      case kTagImage:
+        sx_ = op.sx;
+        sy_ = op.sy;
+        if (op.keep)
+          draw_image(*op.img, op.a, op.b, int(op.extra), *op.keep);
+        else
+          draw_image(*op.img, op.a, op.b, int(op.extra));
+        break;
+    }
+  }
+  clear_ = ended_.clear;
+  color_ = ended_.color;
+  sx_ = ended_.sx;
+  sy_ = ended_.sy;
+}
+
+void Canvas::cls() {
+  if (recording_ && !record({kTagCls, clear_, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, 0})) return;
+  draw_cls();
+}
+void Canvas::draw_cls() {
   ++version_;
   // A colour of four equal bytes (black) is a byte fill, which the C
   // library does with the widest stores the machine has.
@@ -188,10 +256,11 @@ void Canvas::set_scale(float sx, float sy) {
 }
 
 void Canvas::rect(float x, float y, float w, float h) {
-  if (recording_) {
-    fold(kTagRect, color_, x, y, w, h);
-    if (dry_) return;
-  }
+  if (recording_ && !record({kTagRect, color_, 0, 0, 0, 0, x, y, w, h, nullptr, nullptr, 0}))
+    return;
+  draw_rect(x, y, w, h);
+}
+void Canvas::draw_rect(float x, float y, float w, float h) {
   ++version_;
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) return;
   // Pixels whose top-left corner lies in [x, x + w) x [y, y + h).
@@ -205,11 +274,12 @@ void Canvas::rect(float x, float y, float w, float h) {
   }
 }
 
-void Canvas::line(float fx0, float fy0, float fx1, float fy1) {
-  if (recording_) {
-    fold(kTagLine, color_, fx0, fy0, fx1, fy1);
-    if (dry_) return;
-  }
+void Canvas::line(float x0, float y0, float x1, float y1) {
+  if (recording_ && !record({kTagLine, color_, 0, 0, 0, 0, x0, y0, x1, y1, nullptr, nullptr, 0}))
+    return;
+  draw_line(x0, y0, x1, y1);
+}
+void Canvas::draw_line(float fx0, float fy0, float fx1, float fy1) {
   ++version_;
   if (!std::isfinite(fx0) || !std::isfinite(fy0) || !std::isfinite(fx1) || !std::isfinite(fy1))
     return;
@@ -291,10 +361,18 @@ void Canvas::line(float fx0, float fy0, float fx1, float fy1) {
 
 void Canvas::poly(const float* xy, int count) {
   if (recording_) {
-    fold(kTagPoly, color_, count);
-    if (count > 0 && xy) fold_bytes(xy, size_t(count) * sizeof *xy);
-    if (dry_) return;
+    // No points and a null list draw alike (nothing); both record none.
+    const size_t n = count > 0 && xy ? size_t(count) : 0;
+    if (n) fold_bytes(xy, n * sizeof *xy);
+    if (!record({kTagPoly, color_, uint32_t(count), uint32_t(n), 0, 0, 0, 0, 0, 0, nullptr, nullptr,
+                 xy_.size()})) {
+      xy_.insert(xy_.end(), xy, xy + n);
+      return;
+    }
   }
+  draw_poly(xy, count);
+}
+void Canvas::draw_poly(const float* xy, int count) {
   ++version_;
   int n = count / 2;
   if (n < 3 || xy == nullptr) return;
@@ -339,10 +417,16 @@ void Canvas::poly(const float* xy, int count) {
 
 void Canvas::text(std::string_view s, float x, float y) {
   if (recording_) {
-    fold(kTagText, color_, x, y, s.size());
     fold_bytes(s.data(), s.size());
-    if (dry_) return;
+    if (!record({kTagText, color_, 0, uint32_t(s.size()), 0, 0, x, y, 0, 0, nullptr, nullptr,
+                 text_.size()})) {
+      text_.append(s);
+      return;
+    }
   }
+  draw_text(s, x, y);
+}
+void Canvas::draw_text(std::string_view s, float x, float y) {
   ++version_;
   if (!std::isfinite(x) || !std::isfinite(y)) return;
   int pen = pixel_floor(x), top = pixel_floor(y);
@@ -379,24 +463,25 @@ void Canvas::text(std::string_view s, float x, float y) {
 
 void Canvas::text_outlined(std::string_view s, float x, float y, uint32_t outline) {
   if (recording_) {
-    fold(kTagOutlined, color_, outline, x, y, s.size());
     fold_bytes(s.data(), s.size());
-    if (dry_) return;
+    if (!record({kTagOutlined, color_, outline, uint32_t(s.size()), 0, 0, x, y, 0, 0, nullptr,
+                 nullptr, text_.size()})) {
+      text_.append(s);
+      return;
+    }
   }
+  draw_outlined(s, x, y, outline);
+}
+void Canvas::draw_outlined(std::string_view s, float x, float y, uint32_t outline) {
   if (outlined_in_one_pass(s, x, y, outline & 0xFFFFFF)) return;
-  // The five texts below are this one call: a drawing run must fold what a
-  // dry run folds, or the two would never match.
-  const bool recording = recording_;
-  recording_ = false;
   const uint32_t color = color_;
   color_ = outline & 0xFFFFFF;
-  text(s, x - 1, y);
-  text(s, x + 1, y);
-  text(s, x, y - 1);
-  text(s, x, y + 1);
+  draw_text(s, x - 1, y);
+  draw_text(s, x + 1, y);
+  draw_text(s, x, y - 1);
+  draw_text(s, x, y + 1);
   color_ = color;
-  text(s, x, y);
-  recording_ = recording;
+  draw_text(s, x, y);
 }
 
 // The five texts of an outline draw, where the outline's four overlap the

@@ -107,13 +107,15 @@ struct Keeper {
 
 }  // namespace
 
+// A picture is the same pixels for as long as it lives: its address stands
+// for them.
 void Canvas::image(const Image& img, float x, float y, int frame) {
-  // A picture is the same pixels for as long as it lives: its address
-  // stands for them.
-  if (recording_) {
-    fold(kTagImage, color_, sx_, sy_, &img, x, y, frame);
-    if (dry_) return;
-  }
+  if (recording_ &&
+      !record({kTagImage, color_, uint32_t(frame), 0, sx_, sy_, x, y, 0, 0, &img, nullptr, 0}))
+    return;
+  draw_image(img, x, y, frame);
+}
+void Canvas::draw_image(const Image& img, float x, float y, int frame) {
   ++version_;
   detail::Placement p;
   if (!detail::place(img, frame, x, y, sx_, sy_, {0, 0, w_, h_}, &p)) return;
@@ -121,10 +123,12 @@ void Canvas::image(const Image& img, float x, float y, int frame) {
 }
 
 void Canvas::image(const Image& img, float x, float y, int frame, ScaledFrame& keep) {
-  if (recording_) {
-    fold(kTagImage, color_, sx_, sy_, &img, x, y, frame);
-    if (dry_) return;
-  }
+  if (recording_ &&
+      !record({kTagImage, color_, uint32_t(frame), 0, sx_, sy_, x, y, 0, 0, &img, &keep, 0}))
+    return;
+  draw_image(img, x, y, frame, keep);
+}
+void Canvas::draw_image(const Image& img, float x, float y, int frame, ScaledFrame& keep) {
   ++version_;
   detail::Placement p;
   if (!detail::place(img, frame, x, y, sx_, sy_, {0, 0, w_, h_}, &p)) return;

@@ -55,19 +55,18 @@ Shown g_shown;
 bool g_still = false;
 uint64_t g_events_read = 0;
 
-// Runs the frame's drawing once without pixels; only when what it would
-// draw differs from what the canvas shows is it drawn for real. The key is
-// the drawing's own arguments, so a new drawn value cannot be left out.
-// True when it drew.
+// Runs the frame's drawing once, recording its primitives without pixels;
+// only when what it would draw differs from what the canvas shows are the
+// recorded primitives drawn. The key is the drawing's own arguments, so a
+// new drawn value cannot be left out. True when it drew.
 bool draw_if_changed() {
   plat::Canvas& c = plat::canvas();
   c.begin_record(false);
   draw_frame();
   const uint64_t wanted = c.end_record();
   if (g_shown.valid && wanted == g_shown.hash && c.version() == g_shown.version) return false;
-  c.begin_record(true);
-  draw_frame();
-  g_shown.hash = c.end_record();
+  c.draw_recorded();
+  g_shown.hash = wanted;
   g_shown.version = c.version();
   g_shown.valid = true;
   return true;

@@ -135,6 +135,50 @@ inline Ink ink(uint32_t color) {
 }
 #endif
 
+// Rows of two inks from rows of bit words (first pixel in the top bit):
+// where `g` has a bit the pixel takes `text`, where `o` has one `ring`
+// (never both), else it stays. Eight pixels take one read and one write;
+// a group that would reach `room` pixels or more is written pixel by pixel.
+void ink_two(uint32_t* line, size_t stride, const uint64_t* g, const uint64_t* o, size_t words,
+             int rows, int room, uint32_t text, uint32_t ring) {
+#if defined(__SSE2__)
+  const __m128i t = ink(text), q = ink(ring);
+#endif
+  for (int r = 0; r < rows; ++r, line += stride, g += words, o += words) {
+    for (size_t k = 0; k < words; ++k) {
+      uint64_t gw = g[k], ow = o[k];
+      // Stops at the last inked group of the word.
+      for (int c = int(64 * k); (gw | ow) != 0; c += 8, gw <<= 8, ow <<= 8) {
+        const uint32_t gb = uint32_t(gw >> 56), ob = uint32_t(ow >> 56);
+        if ((gb | ob) == 0) continue;
+        uint32_t* p = line + c;
+        if (c + 8 > room) {
+          for (int i = 0; i < 8 && c + i < room; ++i) {
+            if (ob & (0x80u >> i)) p[i] = ring;
+            if (gb & (0x80u >> i)) p[i] = text;
+          }
+          continue;
+        }
+#if defined(__SSE2__)
+        const auto* mg = reinterpret_cast<const __m128i*>(kRowMasks.lanes[gb]);
+        const auto* mo = reinterpret_cast<const __m128i*>(kRowMasks.lanes[ob]);
+        auto* d = reinterpret_cast<__m128i*>(p);
+        __m128i p0 = _mm_loadu_si128(d), p1 = _mm_loadu_si128(d + 1);
+        p0 = _mm_xor_si128(p0, _mm_and_si128(_mm_xor_si128(p0, q), _mm_load_si128(mo)));
+        p1 = _mm_xor_si128(p1, _mm_and_si128(_mm_xor_si128(p1, q), _mm_load_si128(mo + 1)));
+        p0 = _mm_xor_si128(p0, _mm_and_si128(_mm_xor_si128(p0, t), _mm_load_si128(mg)));
+        p1 = _mm_xor_si128(p1, _mm_and_si128(_mm_xor_si128(p1, t), _mm_load_si128(mg + 1)));
+        _mm_storeu_si128(d, p0);
+        _mm_storeu_si128(d + 1, p1);
+#else
+        ink_row(p, ob, ring);
+        ink_row(p, gb, text);
+#endif
+      }
+    }
+  }
+}
+
 }  // namespace
 
 Canvas::Canvas(int width, int height)
@@ -386,32 +430,58 @@ void Canvas::draw_poly(const float* xy, int count) {
   // each scanline in one span, so the span is the min and max crossing.
   int row0 = std::max(pixel_floor(std::ceil(ymin - 0.5)), 0);
   int row1 = std::min(pixel_floor(std::ceil(ymax - 0.5)), h_);
-  // The edges that cross some scanline, with the differences each crossing
-  // needs; a crossing is worked out exactly as from the points themselves.
-  struct Edge {
-    double x, y, dx, dy, ylo, yhi;
-  };
-  thread_local std::vector<Edge> edges;
-  edges.clear();
+  if (row0 >= row1) return;
+  // Each edge's crossings, row after row of the rows it crosses, worked out
+  // exactly as from the points themselves; each row keeps the least and
+  // the greatest, met in the order of the edges.
+  const size_t rows = size_t(row1 - row0);
+  thread_local std::vector<double> lefts, rights;
+  lefts.assign(rows, 1e300);
+  rights.assign(rows, -1e300);
+  double* const left = lefts.data();  // row0 + k at [k]
+  double* const right = rights.data();
   for (int i = 0, j = n - 1; i < n; j = i++) {
     const double xi = xy[2 * i], yi = xy[2 * i + 1], xj = xy[2 * j], yj = xy[2 * j + 1];
-    if (yi != yj) edges.push_back({xi, yi, xj - xi, yj - yi, std::min(yi, yj), std::max(yi, yj)});
-  }
-  for (int row = row0; row < row1; ++row) {
-    double cy = row + 0.5;
-    double left = 1e300, right = -1e300;
-    for (const Edge& e : edges) {
-      // Crossed when one end lies above the centre line and the other not.
-      if (!(e.ylo <= cy && cy < e.yhi)) continue;
-      double cx = e.x + e.dx * (cy - e.y) / e.dy;
-      left = std::min(left, cx);
-      right = std::max(right, cx);
+    if (yi == yj) continue;
+    const double ylo = std::min(yi, yj), yhi = std::max(yi, yj);
+    // Crossed when one end lies above the centre line and the other not:
+    // rows [a, b) have ylo <= row + 0.5 < yhi.
+    int a = std::clamp(pixel_floor(std::ceil(ylo - 0.5)), row0, row1);
+    while (a > row0 && ylo <= (a - 1) + 0.5) --a;
+    while (a < row1 && !(ylo <= a + 0.5)) ++a;
+    int b = std::clamp(pixel_floor(std::ceil(yhi - 0.5)), a, row1);
+    while (b > a && !((b - 1) + 0.5 < yhi)) --b;
+    while (b < row1 && b + 0.5 < yhi) ++b;
+    const double dx = xj - xi, dy = yj - yi;
+    // Row a + k at l[k] and r[k].
+    double* const l = left + (a - row0);
+    double* const r = right + (a - row0);
+    const int m = b - a;
+    int k = 0;
+#if defined(__SSE2__)
+    // Two rows a step, with the very operations of the single row below.
+    const __m128d vx = _mm_set1_pd(xi), vy = _mm_set1_pd(yi), vdx = _mm_set1_pd(dx),
+                  vdy = _mm_set1_pd(dy), half = _mm_set1_pd(0.5);
+    for (; k + 2 <= m; k += 2) {
+      const __m128d cy = _mm_add_pd(_mm_cvtepi32_pd(_mm_setr_epi32(a + k, a + k + 1, 0, 0)), half);
+      const __m128d cx = _mm_add_pd(vx, _mm_div_pd(_mm_mul_pd(vdx, _mm_sub_pd(cy, vy)), vdy));
+      _mm_storeu_pd(l + k, _mm_min_pd(cx, _mm_loadu_pd(l + k)));
+      _mm_storeu_pd(r + k, _mm_max_pd(cx, _mm_loadu_pd(r + k)));
     }
-    if (left > right) continue;
-    int x0 = std::max(pixel_floor(std::ceil(left - 0.5)), 0);
-    int x1 = std::min(pixel_floor(std::ceil(right - 0.5)), w_);
-    if (x0 >= x1) continue;
-    fill_px(px_.data() + size_t(row) * w_ + x0, size_t(x1 - x0), color_);
+#endif
+    for (; k < m; ++k) {
+      const double cy = (a + k) + 0.5;
+      const double cx = xi + dx * (cy - yi) / dy;
+      l[k] = std::min(l[k], cx);
+      r[k] = std::max(r[k], cx);
+    }
+  }
+  uint32_t* line = px_.data() + size_t(row0) * w_;
+  for (size_t k = 0; k < rows; ++k, line += w_) {
+    if (left[k] > right[k]) continue;
+    const int x0 = std::max(pixel_floor(std::ceil(left[k] - 0.5)), 0);
+    const int x1 = std::min(pixel_floor(std::ceil(right[k] - 0.5)), w_);
+    if (x0 < x1) fill_px(line + x0, size_t(x1 - x0), color_);
   }
 }
 
@@ -532,28 +602,9 @@ bool Canvas::outlined_in_one_pass(std::string_view s, float x, float y, uint32_t
       o[k] = v & ~g[k];  // the text's own pixels end in the text's colour
     }
   }
-  const Ink text_ink = ink(color_), ring_ink = ink(outline);
   const int x0 = pen - 1;
-  for (int r = 0; r < kRows; ++r) {
-    const uint64_t* g = body.data() + size_t(r) * words;
-    const uint64_t* o = ring.data() + size_t(r) * words;
-    uint32_t* line = px_.data() + size_t(top - 1 + r) * w_ + x0;
-    for (int c = 0; c < cols; c += 8) {
-      const int shift = 56 - c % 64;
-      const uint32_t gb = uint32_t(g[c / 64] >> shift) & 0xFF;
-      const uint32_t ob = uint32_t(o[c / 64] >> shift) & 0xFF;
-      if ((gb | ob) == 0) continue;
-      if (x0 + c + 8 <= w_) {
-        if (ob) ink_row(line + c, ob, ring_ink);
-        if (gb) ink_row(line + c, gb, text_ink);
-      } else {
-        for (int i = 0; i < 8 && x0 + c + i < w_; ++i) {
-          if (ob & (0x80u >> i)) line[c + i] = outline;
-          if (gb & (0x80u >> i)) line[c + i] = color_;
-        }
-      }
-    }
-  }
+  ink_two(px_.data() + size_t(top - 1) * w_ + x0, size_t(w_), body.data(), ring.data(), words,
+          kRows, w_ - x0, color_, outline);
   return true;
 }
 

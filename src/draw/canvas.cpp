@@ -23,11 +23,22 @@ uint32_t rgb(int r, int g, int b) {
 }
 
 // Floor to a pixel index, clamped to a range far outside any frame so the
-// result always fits an int; callers clip afterwards.
+// result always fits an int; callers clip afterwards. Rounded through the
+// truncating conversion: the library's floor and ceil are calls here.
 int pixel_floor(double v) {
   if (std::isnan(v)) return 0;
   constexpr double kFar = 1 << 28;
-  return int(std::floor(std::clamp(v, -kFar, kFar)));
+  v = std::clamp(v, -kFar, kFar);
+  const int t = int(v);
+  return t - (v < t);
+}
+// Ceiling to a pixel index, clamped the same way.
+int pixel_ceil(double v) {
+  if (std::isnan(v)) return 0;
+  constexpr double kFar = 1 << 28;
+  v = std::clamp(v, -kFar, kFar);
+  const int t = int(v);
+  return t + (t < v);
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -135,12 +146,52 @@ inline Ink ink(uint32_t color) {
 }
 #endif
 
+#if defined(CRUNCHTIME_AVX2_FILL)
+// ink_two below, eight pixels a register.
+__attribute__((target("avx2"))) void ink_two_avx2(uint32_t* line, size_t stride, const uint64_t* g,
+                                                  const uint64_t* o, size_t words, int rows,
+                                                  int room, uint32_t text, uint32_t ring) {
+  const __m256i t = _mm256_set1_epi32(int(text)), q = _mm256_set1_epi32(int(ring));
+  const __m256i lane = _mm256_setr_epi32(0x80, 0x40, 0x20, 0x10, 8, 4, 2, 1);
+  for (int r = 0; r < rows; ++r, line += stride, g += words, o += words) {
+    for (size_t k = 0; k < words; ++k) {
+      uint64_t gw = g[k], ow = o[k];
+      for (int c = int(64 * k); (gw | ow) != 0; c += 8, gw <<= 8, ow <<= 8) {
+        const uint32_t gb = uint32_t(gw >> 56), ob = uint32_t(ow >> 56);
+        if ((gb | ob) == 0) continue;
+        uint32_t* p = line + c;
+        if (c + 8 > room) {
+          for (int i = 0; i < 8 && c + i < room; ++i) {
+            if (ob & (0x80u >> i)) p[i] = ring;
+            if (gb & (0x80u >> i)) p[i] = text;
+          }
+          continue;
+        }
+        const __m256i mg =
+            _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(int(gb)), lane), lane);
+        const __m256i mo =
+            _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(int(ob)), lane), lane);
+        auto* d = reinterpret_cast<__m256i*>(p);
+        const __m256i v = _mm256_blendv_epi8(_mm256_loadu_si256(d), q, mo);
+        _mm256_storeu_si256(d, _mm256_blendv_epi8(v, t, mg));
+      }
+    }
+  }
+}
+#endif
+
 // Rows of two inks from rows of bit words (first pixel in the top bit):
 // where `g` has a bit the pixel takes `text`, where `o` has one `ring`
 // (never both), else it stays. Eight pixels take one read and one write;
 // a group that would reach `room` pixels or more is written pixel by pixel.
 void ink_two(uint32_t* line, size_t stride, const uint64_t* g, const uint64_t* o, size_t words,
              int rows, int room, uint32_t text, uint32_t ring) {
+#if defined(CRUNCHTIME_AVX2_FILL)
+  if (g_avx2) {
+    ink_two_avx2(line, stride, g, o, words, rows, room, text, ring);
+    return;
+  }
+#endif
 #if defined(__SSE2__)
   const __m128i t = ink(text), q = ink(ring);
 #endif
@@ -308,10 +359,10 @@ void Canvas::draw_rect(float x, float y, float w, float h) {
   ++version_;
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) return;
   // Pixels whose top-left corner lies in [x, x + w) x [y, y + h).
-  int x0 = std::max(pixel_floor(std::ceil(double(x))), 0);
-  int y0 = std::max(pixel_floor(std::ceil(double(y))), 0);
-  int x1 = std::min(pixel_floor(std::ceil(double(x) + w)), w_);
-  int y1 = std::min(pixel_floor(std::ceil(double(y) + h)), h_);
+  int x0 = std::max(pixel_ceil(double(x)), 0);
+  int y0 = std::max(pixel_ceil(double(y)), 0);
+  int x1 = std::min(pixel_ceil(double(x) + w), w_);
+  int y1 = std::min(pixel_ceil(double(y) + h), h_);
   if (x0 >= x1 || y0 >= y1) return;
   for (int row = y0; row < y1; ++row) {
     fill_px(px_.data() + size_t(row) * w_ + x0, size_t(x1 - x0), color_);
@@ -384,12 +435,16 @@ void Canvas::draw_line(float fx0, float fy0, float fx1, float fy1) {
     for (int yy = y0; yy <= y1; ++yy) p[size_t(yy) * w_] = color_;
     return;
   }
-  // Bresenham, both ends included.
+  // Bresenham, both ends included. The clipped ends lie at most a pixel
+  // outside the frame.
   int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
   int ex = std::abs(bx - ax), ey = -std::abs(by - ay);
   int err = ex + ey;
+  uint32_t* const px = px_.data();
+  const uint32_t color = color_;
+  const int w = w_, h = h_;
   for (;;) {
-    if (ax >= 0 && ay >= 0 && ax < w_ && ay < h_) px_[size_t(ay) * w_ + ax] = color_;
+    if (unsigned(ax) < unsigned(w) && unsigned(ay) < unsigned(h)) px[size_t(ay) * w + ax] = color;
     if (ax == bx && ay == by) break;
     int e2 = 2 * err;
     if (e2 >= ey) {
@@ -428,8 +483,8 @@ void Canvas::draw_poly(const float* xy, int count) {
   }
   // Pixel centres inside the polygon are filled. A convex polygon crosses
   // each scanline in one span, so the span is the min and max crossing.
-  int row0 = std::max(pixel_floor(std::ceil(ymin - 0.5)), 0);
-  int row1 = std::min(pixel_floor(std::ceil(ymax - 0.5)), h_);
+  int row0 = std::max(pixel_ceil(ymin - 0.5), 0);
+  int row1 = std::min(pixel_ceil(ymax - 0.5), h_);
   if (row0 >= row1) return;
   // Each edge's crossings, row after row of the rows it crosses, worked out
   // exactly as from the points themselves; each row keeps the least and
@@ -446,10 +501,10 @@ void Canvas::draw_poly(const float* xy, int count) {
     const double ylo = std::min(yi, yj), yhi = std::max(yi, yj);
     // Crossed when one end lies above the centre line and the other not:
     // rows [a, b) have ylo <= row + 0.5 < yhi.
-    int a = std::clamp(pixel_floor(std::ceil(ylo - 0.5)), row0, row1);
+    int a = std::clamp(pixel_ceil(ylo - 0.5), row0, row1);
     while (a > row0 && ylo <= (a - 1) + 0.5) --a;
     while (a < row1 && !(ylo <= a + 0.5)) ++a;
-    int b = std::clamp(pixel_floor(std::ceil(yhi - 0.5)), a, row1);
+    int b = std::clamp(pixel_ceil(yhi - 0.5), a, row1);
     while (b > a && !((b - 1) + 0.5 < yhi)) --b;
     while (b < row1 && b + 0.5 < yhi) ++b;
     const double dx = xj - xi, dy = yj - yi;
@@ -479,8 +534,8 @@ void Canvas::draw_poly(const float* xy, int count) {
   uint32_t* line = px_.data() + size_t(row0) * w_;
   for (size_t k = 0; k < rows; ++k, line += w_) {
     if (left[k] > right[k]) continue;
-    const int x0 = std::max(pixel_floor(std::ceil(left[k] - 0.5)), 0);
-    const int x1 = std::min(pixel_floor(std::ceil(right[k] - 0.5)), w_);
+    const int x0 = std::max(pixel_ceil(left[k] - 0.5), 0);
+    const int x1 = std::min(pixel_ceil(right[k] - 0.5), w_);
     if (x0 < x1) fill_px(line + x0, size_t(x1 - x0), color_);
   }
 }

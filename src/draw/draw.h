@@ -50,21 +50,29 @@ void set_mask_color(int r, int g, int b);
 
 // ---------------------------------------------------------------- canvas
 
-// A picture frame as one drawing resampled it onto the canvas: the texels
-// of every covered pixel, kept by whoever draws the same picture in the
-// same place frame after frame (an item standing in a room). Drawing with
-// it again at the same place, scale and frame copies these rows instead of
-// sampling again, with the same pixels. The picture must not change while
-// it is kept.
+// A picture frame as one drawing painted it onto the canvas: the colours
+// of every covered pixel and the runs they form, kept by whoever draws the
+// same picture in the same place frame after frame (an item standing in a
+// room). Drawing with it again at the same place, scale, frame and colour
+// copies these runs instead of sampling again, with the same pixels. The
+// picture must not change while it is kept.
 class ScaledFrame {
+ public:
+  // Covered pixels [x, x + n) of row y, within the box.
+  struct Run {
+    int y, x, n;
+  };
+
  private:
   friend class Canvas;
   const Image* img_ = nullptr;
   const uint32_t* data_ = nullptr;
   int frame_ = -1;
+  uint32_t color_ = 0;
   float x_ = 0, y_ = 0, sx_ = 0, sy_ = 0;
   int x0_ = 0, y0_ = 0, w_ = 0, h_ = 0;  // the covered box on the canvas
-  std::vector<uint32_t> texels_;         // w_ * h_, row after row
+  std::vector<uint32_t> painted_;        // w_ * h_, row after row
+  std::vector<Run> runs_;
 };
 
 // Allocates zeroed memory through calloc, which takes fresh pages from the

@@ -143,7 +143,7 @@ struct Bytes {
     if (n > room) {
       p.reset();
       room = 0;
-      p = std::make_unique_for_overwrite<uint8_t[]>(n);
+      p.reset(new uint8_t[n]);
       room = n;
     }
     size = n;

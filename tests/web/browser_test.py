@@ -565,6 +565,61 @@ def phone(p, url, shots):
     check(p.js("return window.scrollY + window.scrollX") == 0, "the page scrolled")
 
 
+def tap_run(p, base):
+    # A whole run on a phone by taps alone, from the first frame to the end
+    # screen's tap that ends the game. The player reads what the screen
+    # shows through the test page's hook and taps as a player would: work
+    # at the desk, eat when hungry, wake him where he sleeps, close alerts,
+    # take a menu's first row. Chance is the page's own, so the run may be
+    # won or lost; either way it ends, and every tap acts the first time.
+    p.emulate(390, 844, 3, True)
+    start(p, base + "win/")
+    names = ("alert", "menu", "won", "deadline", "end", "asleep", "seated", "in bed",
+             "study", "kitchen")
+
+    def seen():
+        v = p.js("var s = Module._crunchtime_test_seen; return [0, 1, 2, 3, 4, 5, 6, 7]"
+                 ".map(function (i) { return s(i); });")
+        return {n for i, n in enumerate(names) if v[0] >> i & 1}, v[1], v
+
+    spots = {"panel": (500, 200), "first row": (100, 100), "chair": (137, 116),
+             "work station": (80, 82), "bed": (145, 214), "fridge": (191, 362),
+             "study": (273, 91), "kitchen": (133, 301)}
+    taps = []
+    for _ in range(1500):
+        now, hunger, before = seen()
+        if "end" in now:
+            break
+        if now & {"alert", "won", "deadline"}:
+            spot = "panel"
+        elif "menu" in now:
+            spot = "first row"
+        elif "asleep" in now:
+            spot = "chair" if now & {"seated", "study"} else "fridge"
+        elif "in bed" in now:
+            spot = "bed"
+        elif hunger >= 70 and "seated" in now:
+            spot = "chair"
+        elif hunger >= 70:
+            spot = "fridge" if "kitchen" in now else "kitchen"
+        elif "seated" not in now:
+            spot = "chair" if "study" in now else "study"
+        else:
+            spot = "work station"
+        p.tap(*spots[spot])
+        taps.append(spot)
+        p.wait("the tap on the %s to act (%s, then %s)" % (spot, sorted(now), taps[-8:]),
+               lambda: seen()[2] != before, 10)
+    else:
+        raise Failure("no end screen after %d taps: %s" % (len(taps), taps[-20:]))
+    won = "won" in seen()[0]
+    p.wait("the end screen", lambda: p.rgb(5, 5) == (255, 255, 0))
+    p.tap(300, 300)
+    p.wait("the page to say the game has ended", lambda: p.state()["ended"])
+    log("a whole run in %d taps, %s, %d of them at the work station" %
+        (len(taps), "won" if won else "lost", taps.count("work station")))
+
+
 def hidpi(p, url):
     # At pixel ratio 2 every colour on screen is one the game drew.
     p.emulate(900, 760, 2, False)
@@ -734,6 +789,7 @@ def main():
                           ("kept best", lambda: kept_best(p, url)),
                           ("broken pages", lambda: broken_pages(p, url)),
                           ("phone", lambda: phone(p, url, args.phone_shots)),
+                          ("a run by taps", lambda: tap_run(p, url)),
                           ("pixel ratio 2", lambda: hidpi(p, url)),
                           ("installable, offline", lambda: installable_offline(
                               p, os.path.abspath(args.web_dir), os.path.abspath(args.win_dir)))):

@@ -1,9 +1,14 @@
 // Built into the browser test's copy of the game: lets the page end the run
-// as won with a chosen final score, through the game's own ending, and read
-// the best score the game knows.
+// as won with a chosen final score, through the game's own ending, read the
+// best score the game knows, and read what the screen shows a player, so a
+// scripted player can choose its next tap.
 #include <emscripten/emscripten.h>
 
+#include <iterator>
+
 #include "rules/ending.h"
+#include "state/game_state.h"
+#include "world/item.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE void crunchtime_test_win(int final_score) {
   // No hours left and no money, so the ending adds nothing to the score.
@@ -15,4 +20,33 @@ extern "C" EMSCRIPTEN_KEEPALIVE void crunchtime_test_win(int final_score) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE int crunchtime_test_best() {
   return hiscore;
+}
+
+// What the screen shows a player, one number per `what`: 0 the things on
+// screen as bits, then the panel's figures, then the newest feed line's tick.
+extern "C" EMSCRIPTEN_KEEPALIVE int crunchtime_test_seen(int what) {
+  if (what == 0) {
+    const bool on[] = {alert_shown != 0,
+                       active_menu != nullptr,
+                       game_won != 0,
+                       deadline_reached != 0,
+                       end_screen != 0,
+                       asleep != 0,
+                       item_chair->active != 0,
+                       item_bed->active != 0,
+                       current_room == room_study,
+                       current_room == room_kitchen};
+    int bits = 0;
+    for (int i = 0; i < int(sizeof on); ++i)
+      if (on[i]) bits |= 1 << i;
+    return bits;
+  }
+  const int figures[] = {starvation,
+                         hours_left,
+                         progress,
+                         self_esteem,
+                         fatigue,
+                         caffeine,
+                         message_count > 0 ? messages[0].millisec : -1};
+  return what >= 1 && what <= int(std::size(figures)) ? figures[what - 1] : 0;
 }

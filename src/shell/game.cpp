@@ -94,22 +94,33 @@ void draw_frame() {
   if (end_screen) draw_end_screen();
 }
 
-bool start_up(std::string* error) {
+void start_run() {
+  // The loop's record of the screen and the canvas's pen, as a new canvas
+  // has it (the end screen leaves its yellow clear colour behind).
   g_shown = {};
   g_still = false;
-  g_events_read = 0;
+  g_events_read = plat::input().events();
+  plat::Canvas& c = plat::canvas();
+  c.set_clear_color(0, 0, 0);
+  c.set_color(255, 255, 255);
+  c.set_scale(1, 1);
+
   reset_game_state();
   plat::seed(plat::millisecs());
-  if (!plat::open_window(error)) return false;
-  plat::set_mask_color(255, 0, 255);
   draw_starting_needs();
   hiscore = read_hiscore();
   build_plan();
-  if (!build_furnishing(error)) return false;
+  build_furnishing();
   set_panel_text(kPanelStart);
   bind_actions();
   note_wheel();
   room_study->pick();
+}
+
+bool start_up(std::string* error) {
+  if (!plat::open_window(error)) return false;
+  if (!load_pictures(error)) return false;
+  start_run();
   return true;
 }
 

@@ -101,10 +101,55 @@ bool bmp_accepted(const uint8_t* b, size_t size, std::string* error) {
   return true;
 }
 
+bool bmp_direct(const uint8_t* data, size_t size, const BmpHeader& hd, BmpDirect* out) {
+  if ((hd.bpp != 24 && hd.bpp != 32) || hd.end > size) return false;
+  const int64_t rows = hd.h < 0 ? -hd.h : hd.h;
+  const int64_t row = (hd.w * hd.bpp + 31) / 32 * 4;
+  out->w = int(hd.w);
+  out->h = int(rows);
+  out->bytes = int(hd.bpp / 8);
+  // Rows are stored bottom-up unless the height is negative.
+  out->top = data + hd.offset + (hd.h < 0 ? 0 : (rows - 1) * row);
+  out->step = hd.h < 0 ? row : -row;
+  // A 32-bit picture whose alpha is 0 throughout has none: it is opaque.
+  out->opaque_alpha = false;
+  if (hd.bpp == 32) {
+    uint8_t any = 0;
+    for (int64_t y = 0; y < rows; ++y) {
+      const uint8_t* p = data + hd.offset + y * row;
+      for (int64_t x = 0; x < hd.w; ++x) any |= p[4 * x + 3];
+    }
+    out->opaque_alpha = any == 0;
+  }
+  return true;
+}
+
+void BmpDirect::row(int y, int x, int n, uint32_t* out) const {
+  const uint8_t* p = top + y * step + int64_t(x) * bytes;
+  if (bytes == 3) {
+    for (int i = 0; i < n; ++i, p += 3)
+      out[i] = 0xFF000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    return;
+  }
+  const uint32_t alpha = opaque_alpha ? 0xFF000000u : 0;
+  for (int i = 0; i < n; ++i, p += 4)
+    out[i] = (uint32_t(p[3]) << 24 | alpha) | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
+
 bool decode_bmp(const uint8_t* data, size_t size, BmpPixels* out, std::string* error) {
   if (!bmp_accepted(data, size, error)) return false;
   BmpHeader hd;
   read_bmp_header(data, size, size, &hd, nullptr);
+  BmpDirect direct;
+  if (bmp_direct(data, size, hd, &direct)) {
+    auto* px = static_cast<uint32_t*>(std::malloc(size_t(direct.w) * size_t(direct.h) * 4));
+    if (!px) return fail(error, "cannot decode BMP: Out of memory");
+    for (int y = 0; y < direct.h; ++y) direct.row(y, 0, direct.w, px + size_t(y) * direct.w);
+    out->w = direct.w;
+    out->h = direct.h;
+    out->px.reset(px);
+    return true;
+  }
   // stb_image wants direct-colour pixels right after the header: what lies
   // between (a palette some tools write) is left out of a copy.
   std::unique_ptr<uint8_t[]> packed;

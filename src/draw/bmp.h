@@ -56,4 +56,19 @@ bool bmp_accepted(const uint8_t* data, size_t size, std::string* error);
 // Decodes an accepted BMP. False with *error set otherwise.
 bool decode_bmp(const uint8_t* data, size_t size, BmpPixels* out, std::string* error);
 
+// The pixels of an accepted 24- or 32-bit BMP read where they lie in the
+// file, exactly as decode_bmp gives them, without a decoded copy.
+struct BmpDirect {
+  const uint8_t* top = nullptr;  // the first byte of the top row
+  int64_t step = 0;              // from a row to the one below, in bytes
+  int w = 0, h = 0;
+  int bytes = 0;              // a pixel's: 3 or 4
+  bool opaque_alpha = false;  // every alpha byte is 0, which reads as 255
+  // n pixels of row y from column x on, as 0xAARRGGBB.
+  void row(int y, int x, int n, uint32_t* out) const;
+};
+// True and *out set when the header (checked against `size` bytes) is of
+// 24 or 32 bits; false for indexed pictures, which need decode_bmp.
+bool bmp_direct(const uint8_t* data, size_t size, const BmpHeader& header, BmpDirect* out);
+
 }  // namespace plat

@@ -23,11 +23,22 @@ uint32_t rgb(int r, int g, int b) {
 }
 
 // Floor to a pixel index, clamped to a range far outside any frame so the
-// result always fits an int; callers clip afterwards.
+// result always fits an int; callers clip afterwards. Rounded through the
+// truncating conversion: the library's floor and ceil are calls here.
 int pixel_floor(double v) {
   if (std::isnan(v)) return 0;
   constexpr double kFar = 1 << 28;
-  return int(std::floor(std::clamp(v, -kFar, kFar)));
+  v = std::clamp(v, -kFar, kFar);
+  const int t = int(v);
+  return t - (v < t);
+}
+// Ceiling to a pixel index, clamped the same way.
+int pixel_ceil(double v) {
+  if (std::isnan(v)) return 0;
+  constexpr double kFar = 1 << 28;
+  v = std::clamp(v, -kFar, kFar);
+  const int t = int(v);
+  return t + (t < v);
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -135,6 +146,90 @@ inline Ink ink(uint32_t color) {
 }
 #endif
 
+#if defined(CRUNCHTIME_AVX2_FILL)
+// ink_two below, eight pixels a register.
+__attribute__((target("avx2"))) void ink_two_avx2(uint32_t* line, size_t stride, const uint64_t* g,
+                                                  const uint64_t* o, size_t words, int rows,
+                                                  int room, uint32_t text, uint32_t ring) {
+  const __m256i t = _mm256_set1_epi32(int(text)), q = _mm256_set1_epi32(int(ring));
+  const __m256i lane = _mm256_setr_epi32(0x80, 0x40, 0x20, 0x10, 8, 4, 2, 1);
+  for (int r = 0; r < rows; ++r, line += stride, g += words, o += words) {
+    for (size_t k = 0; k < words; ++k) {
+      uint64_t gw = g[k], ow = o[k];
+      for (int c = int(64 * k); (gw | ow) != 0; c += 8, gw <<= 8, ow <<= 8) {
+        const uint32_t gb = uint32_t(gw >> 56), ob = uint32_t(ow >> 56);
+        if ((gb | ob) == 0) continue;
+        uint32_t* p = line + c;
+        if (c + 8 > room) {
+          for (int i = 0; i < 8 && c + i < room; ++i) {
+            if (ob & (0x80u >> i)) p[i] = ring;
+            if (gb & (0x80u >> i)) p[i] = text;
+          }
+          continue;
+        }
+        const __m256i mg =
+            _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(int(gb)), lane), lane);
+        const __m256i mo =
+            _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(int(ob)), lane), lane);
+        auto* d = reinterpret_cast<__m256i*>(p);
+        const __m256i v = _mm256_blendv_epi8(_mm256_loadu_si256(d), q, mo);
+        _mm256_storeu_si256(d, _mm256_blendv_epi8(v, t, mg));
+      }
+    }
+  }
+}
+#endif
+
+// Rows of two inks from rows of bit words (first pixel in the top bit):
+// where `g` has a bit the pixel takes `text`, where `o` has one `ring`
+// (never both), else it stays. Eight pixels take one read and one write;
+// a group that would reach `room` pixels or more is written pixel by pixel.
+void ink_two(uint32_t* line, size_t stride, const uint64_t* g, const uint64_t* o, size_t words,
+             int rows, int room, uint32_t text, uint32_t ring) {
+#if defined(CRUNCHTIME_AVX2_FILL)
+  if (g_avx2) {
+    ink_two_avx2(line, stride, g, o, words, rows, room, text, ring);
+    return;
+  }
+#endif
+#if defined(__SSE2__)
+  const __m128i t = ink(text), q = ink(ring);
+#endif
+  for (int r = 0; r < rows; ++r, line += stride, g += words, o += words) {
+    for (size_t k = 0; k < words; ++k) {
+      uint64_t gw = g[k], ow = o[k];
+      // Stops at the last inked group of the word.
+      for (int c = int(64 * k); (gw | ow) != 0; c += 8, gw <<= 8, ow <<= 8) {
+        const uint32_t gb = uint32_t(gw >> 56), ob = uint32_t(ow >> 56);
+        if ((gb | ob) == 0) continue;
+        uint32_t* p = line + c;
+        if (c + 8 > room) {
+          for (int i = 0; i < 8 && c + i < room; ++i) {
+            if (ob & (0x80u >> i)) p[i] = ring;
+            if (gb & (0x80u >> i)) p[i] = text;
+          }
+          continue;
+        }
+#if defined(__SSE2__)
+        const auto* mg = reinterpret_cast<const __m128i*>(kRowMasks.lanes[gb]);
+        const auto* mo = reinterpret_cast<const __m128i*>(kRowMasks.lanes[ob]);
+        auto* d = reinterpret_cast<__m128i*>(p);
+        __m128i p0 = _mm_loadu_si128(d), p1 = _mm_loadu_si128(d + 1);
+        p0 = _mm_xor_si128(p0, _mm_and_si128(_mm_xor_si128(p0, q), _mm_load_si128(mo)));
+        p1 = _mm_xor_si128(p1, _mm_and_si128(_mm_xor_si128(p1, q), _mm_load_si128(mo + 1)));
+        p0 = _mm_xor_si128(p0, _mm_and_si128(_mm_xor_si128(p0, t), _mm_load_si128(mg)));
+        p1 = _mm_xor_si128(p1, _mm_and_si128(_mm_xor_si128(p1, t), _mm_load_si128(mg + 1)));
+        _mm_storeu_si128(d, p0);
+        _mm_storeu_si128(d + 1, p1);
+#else
+        ink_row(p, ob, ring);
+        ink_row(p, gb, text);
+#endif
+      }
+    }
+  }
+}
+
 }  // namespace
 
 Canvas::Canvas(int width, int height)
@@ -153,8 +248,12 @@ void Canvas::begin_record(bool draw) {
   dry_ = !draw;
   hash_ = 0xcbf29ce484222325ull;
   saved_ = {clear_, color_, sx_, sy_};
+  ops_.clear();
+  text_.clear();
+  xy_.clear();
 }
 uint64_t Canvas::end_record() {
+  ended_ = {clear_, color_, sx_, sy_};
   if (dry_) {
     clear_ = saved_.clear;
     color_ = saved_.color;
@@ -165,11 +264,75 @@ uint64_t Canvas::end_record() {
   return hash_;
 }
 
-void Canvas::cls() {
-  if (recording_) {
-    fold(kTagCls, clear_);
-    if (dry_) return;
+void Canvas::fold_bytes(const void* p, size_t n) {
+  const auto* b = static_cast<const unsigned char*>(p);
+  for (; n >= 8; n -= 8, b += 8) {
+    uint64_t w;
+    std::memcpy(&w, b, 8);
+    fold_word(w);
   }
+  if (n == 0) return;
+  uint64_t w = 0;
+  std::memcpy(&w, b, n);
+  fold_word(w);
+}
+
+bool Canvas::record(const Op& op) {
+  fold_word(pack(op.tag, op.color));
+  fold_word(pack(op.extra, op.n));
+  fold_word(pack(bits(op.sx), bits(op.sy)));
+  fold_word(pack(bits(op.a), bits(op.b)));
+  fold_word(pack(bits(op.c), bits(op.d)));
+  fold_word(uint64_t(reinterpret_cast<uintptr_t>(op.img)));
+  if (!dry_) return true;
+  ops_.push_back(op);
+  return false;
+}
+
+void Canvas::draw_recorded() {
+  for (const Op& op : ops_) {
+    color_ = op.color;
+    switch (op.tag) {
+      case kTagCls:
+        clear_ = op.color;
+        draw_cls();
+        break;
+      case kTagRect:
+        draw_rect(op.a, op.b, op.c, op.d);
+        break;
+      case kTagLine:
+        draw_line(op.a, op.b, op.c, op.d);
+        break;
+      case kTagPoly:
+        draw_poly(op.n ? xy_.data() + op.at : nullptr, int(op.extra));
+        break;
+      case kTagText:
+        draw_text(std::string_view(text_).substr(op.at, op.n), op.a, op.b);
+        break;
+      case kTagOutlined:
+        draw_outlined(std::string_view(text_).substr(op.at, op.n), op.a, op.b, op.extra);
+        break;
+      case kTagImage:
+        sx_ = op.sx;
+        sy_ = op.sy;
+        if (op.keep)
+          draw_image(*op.img, op.a, op.b, int(op.extra), *op.keep);
+        else
+          draw_image(*op.img, op.a, op.b, int(op.extra));
+        break;
+    }
+  }
+  clear_ = ended_.clear;
+  color_ = ended_.color;
+  sx_ = ended_.sx;
+  sy_ = ended_.sy;
+}
+
+void Canvas::cls() {
+  if (recording_ && !record({kTagCls, clear_, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, 0})) return;
+  draw_cls();
+}
+void Canvas::draw_cls() {
   ++version_;
   // A colour of four equal bytes (black) is a byte fill, which the C
   // library does with the widest stores the machine has.
@@ -188,28 +351,30 @@ void Canvas::set_scale(float sx, float sy) {
 }
 
 void Canvas::rect(float x, float y, float w, float h) {
-  if (recording_) {
-    fold(kTagRect, color_, x, y, w, h);
-    if (dry_) return;
-  }
+  if (recording_ && !record({kTagRect, color_, 0, 0, 0, 0, x, y, w, h, nullptr, nullptr, 0}))
+    return;
+  draw_rect(x, y, w, h);
+}
+void Canvas::draw_rect(float x, float y, float w, float h) {
   ++version_;
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) return;
   // Pixels whose top-left corner lies in [x, x + w) x [y, y + h).
-  int x0 = std::max(pixel_floor(std::ceil(double(x))), 0);
-  int y0 = std::max(pixel_floor(std::ceil(double(y))), 0);
-  int x1 = std::min(pixel_floor(std::ceil(double(x) + w)), w_);
-  int y1 = std::min(pixel_floor(std::ceil(double(y) + h)), h_);
+  int x0 = std::max(pixel_ceil(double(x)), 0);
+  int y0 = std::max(pixel_ceil(double(y)), 0);
+  int x1 = std::min(pixel_ceil(double(x) + w), w_);
+  int y1 = std::min(pixel_ceil(double(y) + h), h_);
   if (x0 >= x1 || y0 >= y1) return;
   for (int row = y0; row < y1; ++row) {
     fill_px(px_.data() + size_t(row) * w_ + x0, size_t(x1 - x0), color_);
   }
 }
 
-void Canvas::line(float fx0, float fy0, float fx1, float fy1) {
-  if (recording_) {
-    fold(kTagLine, color_, fx0, fy0, fx1, fy1);
-    if (dry_) return;
-  }
+void Canvas::line(float x0, float y0, float x1, float y1) {
+  if (recording_ && !record({kTagLine, color_, 0, 0, 0, 0, x0, y0, x1, y1, nullptr, nullptr, 0}))
+    return;
+  draw_line(x0, y0, x1, y1);
+}
+void Canvas::draw_line(float fx0, float fy0, float fx1, float fy1) {
   ++version_;
   if (!std::isfinite(fx0) || !std::isfinite(fy0) || !std::isfinite(fx1) || !std::isfinite(fy1))
     return;
@@ -270,12 +435,16 @@ void Canvas::line(float fx0, float fy0, float fx1, float fy1) {
     for (int yy = y0; yy <= y1; ++yy) p[size_t(yy) * w_] = color_;
     return;
   }
-  // Bresenham, both ends included.
+  // Bresenham, both ends included. The clipped ends lie at most a pixel
+  // outside the frame.
   int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
   int ex = std::abs(bx - ax), ey = -std::abs(by - ay);
   int err = ex + ey;
+  uint32_t* const px = px_.data();
+  const uint32_t color = color_;
+  const int w = w_, h = h_;
   for (;;) {
-    if (ax >= 0 && ay >= 0 && ax < w_ && ay < h_) px_[size_t(ay) * w_ + ax] = color_;
+    if (unsigned(ax) < unsigned(w) && unsigned(ay) < unsigned(h)) px[size_t(ay) * w + ax] = color;
     if (ax == bx && ay == by) break;
     int e2 = 2 * err;
     if (e2 >= ey) {
@@ -291,10 +460,18 @@ void Canvas::line(float fx0, float fy0, float fx1, float fy1) {
 
 void Canvas::poly(const float* xy, int count) {
   if (recording_) {
-    fold(kTagPoly, color_, count);
-    if (count > 0 && xy) fold_bytes(xy, size_t(count) * sizeof *xy);
-    if (dry_) return;
+    // No points and a null list draw alike (nothing); both record none.
+    const size_t n = count > 0 && xy ? size_t(count) : 0;
+    if (n) fold_bytes(xy, n * sizeof *xy);
+    if (!record({kTagPoly, color_, uint32_t(count), uint32_t(n), 0, 0, 0, 0, 0, 0, nullptr, nullptr,
+                 xy_.size()})) {
+      xy_.insert(xy_.end(), xy, xy + n);
+      return;
+    }
   }
+  draw_poly(xy, count);
+}
+void Canvas::draw_poly(const float* xy, int count) {
   ++version_;
   int n = count / 2;
   if (n < 3 || xy == nullptr) return;
@@ -306,43 +483,75 @@ void Canvas::poly(const float* xy, int count) {
   }
   // Pixel centres inside the polygon are filled. A convex polygon crosses
   // each scanline in one span, so the span is the min and max crossing.
-  int row0 = std::max(pixel_floor(std::ceil(ymin - 0.5)), 0);
-  int row1 = std::min(pixel_floor(std::ceil(ymax - 0.5)), h_);
-  // The edges that cross some scanline, with the differences each crossing
-  // needs; a crossing is worked out exactly as from the points themselves.
-  struct Edge {
-    double x, y, dx, dy, ylo, yhi;
-  };
-  thread_local std::vector<Edge> edges;
-  edges.clear();
+  int row0 = std::max(pixel_ceil(ymin - 0.5), 0);
+  int row1 = std::min(pixel_ceil(ymax - 0.5), h_);
+  if (row0 >= row1) return;
+  // Each edge's crossings, row after row of the rows it crosses, worked out
+  // exactly as from the points themselves; each row keeps the least and
+  // the greatest, met in the order of the edges.
+  const size_t rows = size_t(row1 - row0);
+  thread_local std::vector<double> lefts, rights;
+  lefts.assign(rows, 1e300);
+  rights.assign(rows, -1e300);
+  double* const left = lefts.data();  // row0 + k at [k]
+  double* const right = rights.data();
   for (int i = 0, j = n - 1; i < n; j = i++) {
     const double xi = xy[2 * i], yi = xy[2 * i + 1], xj = xy[2 * j], yj = xy[2 * j + 1];
-    if (yi != yj) edges.push_back({xi, yi, xj - xi, yj - yi, std::min(yi, yj), std::max(yi, yj)});
-  }
-  for (int row = row0; row < row1; ++row) {
-    double cy = row + 0.5;
-    double left = 1e300, right = -1e300;
-    for (const Edge& e : edges) {
-      // Crossed when one end lies above the centre line and the other not.
-      if (!(e.ylo <= cy && cy < e.yhi)) continue;
-      double cx = e.x + e.dx * (cy - e.y) / e.dy;
-      left = std::min(left, cx);
-      right = std::max(right, cx);
+    if (yi == yj) continue;
+    const double ylo = std::min(yi, yj), yhi = std::max(yi, yj);
+    // Crossed when one end lies above the centre line and the other not:
+    // rows [a, b) have ylo <= row + 0.5 < yhi.
+    int a = std::clamp(pixel_ceil(ylo - 0.5), row0, row1);
+    while (a > row0 && ylo <= (a - 1) + 0.5) --a;
+    while (a < row1 && !(ylo <= a + 0.5)) ++a;
+    int b = std::clamp(pixel_ceil(yhi - 0.5), a, row1);
+    while (b > a && !((b - 1) + 0.5 < yhi)) --b;
+    while (b < row1 && b + 0.5 < yhi) ++b;
+    const double dx = xj - xi, dy = yj - yi;
+    // Row a + k at l[k] and r[k].
+    double* const l = left + (a - row0);
+    double* const r = right + (a - row0);
+    const int m = b - a;
+    int k = 0;
+#if defined(__SSE2__)
+    // Two rows a step, with the very operations of the single row below.
+    const __m128d vx = _mm_set1_pd(xi), vy = _mm_set1_pd(yi), vdx = _mm_set1_pd(dx),
+                  vdy = _mm_set1_pd(dy), half = _mm_set1_pd(0.5);
+    for (; k + 2 <= m; k += 2) {
+      const __m128d cy = _mm_add_pd(_mm_cvtepi32_pd(_mm_setr_epi32(a + k, a + k + 1, 0, 0)), half);
+      const __m128d cx = _mm_add_pd(vx, _mm_div_pd(_mm_mul_pd(vdx, _mm_sub_pd(cy, vy)), vdy));
+      _mm_storeu_pd(l + k, _mm_min_pd(cx, _mm_loadu_pd(l + k)));
+      _mm_storeu_pd(r + k, _mm_max_pd(cx, _mm_loadu_pd(r + k)));
     }
-    if (left > right) continue;
-    int x0 = std::max(pixel_floor(std::ceil(left - 0.5)), 0);
-    int x1 = std::min(pixel_floor(std::ceil(right - 0.5)), w_);
-    if (x0 >= x1) continue;
-    fill_px(px_.data() + size_t(row) * w_ + x0, size_t(x1 - x0), color_);
+#endif
+    for (; k < m; ++k) {
+      const double cy = (a + k) + 0.5;
+      const double cx = xi + dx * (cy - yi) / dy;
+      l[k] = std::min(l[k], cx);
+      r[k] = std::max(r[k], cx);
+    }
+  }
+  uint32_t* line = px_.data() + size_t(row0) * w_;
+  for (size_t k = 0; k < rows; ++k, line += w_) {
+    if (left[k] > right[k]) continue;
+    const int x0 = std::max(pixel_ceil(left[k] - 0.5), 0);
+    const int x1 = std::min(pixel_ceil(right[k] - 0.5), w_);
+    if (x0 < x1) fill_px(line + x0, size_t(x1 - x0), color_);
   }
 }
 
 void Canvas::text(std::string_view s, float x, float y) {
   if (recording_) {
-    fold(kTagText, color_, x, y, s.size());
     fold_bytes(s.data(), s.size());
-    if (dry_) return;
+    if (!record({kTagText, color_, 0, uint32_t(s.size()), 0, 0, x, y, 0, 0, nullptr, nullptr,
+                 text_.size()})) {
+      text_.append(s);
+      return;
+    }
   }
+  draw_text(s, x, y);
+}
+void Canvas::draw_text(std::string_view s, float x, float y) {
   ++version_;
   if (!std::isfinite(x) || !std::isfinite(y)) return;
   int pen = pixel_floor(x), top = pixel_floor(y);
@@ -379,24 +588,25 @@ void Canvas::text(std::string_view s, float x, float y) {
 
 void Canvas::text_outlined(std::string_view s, float x, float y, uint32_t outline) {
   if (recording_) {
-    fold(kTagOutlined, color_, outline, x, y, s.size());
     fold_bytes(s.data(), s.size());
-    if (dry_) return;
+    if (!record({kTagOutlined, color_, outline, uint32_t(s.size()), 0, 0, x, y, 0, 0, nullptr,
+                 nullptr, text_.size()})) {
+      text_.append(s);
+      return;
+    }
   }
+  draw_outlined(s, x, y, outline);
+}
+void Canvas::draw_outlined(std::string_view s, float x, float y, uint32_t outline) {
   if (outlined_in_one_pass(s, x, y, outline & 0xFFFFFF)) return;
-  // The five texts below are this one call: a drawing run must fold what a
-  // dry run folds, or the two would never match.
-  const bool recording = recording_;
-  recording_ = false;
   const uint32_t color = color_;
   color_ = outline & 0xFFFFFF;
-  text(s, x - 1, y);
-  text(s, x + 1, y);
-  text(s, x, y - 1);
-  text(s, x, y + 1);
+  draw_text(s, x - 1, y);
+  draw_text(s, x + 1, y);
+  draw_text(s, x, y - 1);
+  draw_text(s, x, y + 1);
   color_ = color;
-  text(s, x, y);
-  recording_ = recording;
+  draw_text(s, x, y);
 }
 
 // The five texts of an outline draw, where the outline's four overlap the
@@ -447,28 +657,9 @@ bool Canvas::outlined_in_one_pass(std::string_view s, float x, float y, uint32_t
       o[k] = v & ~g[k];  // the text's own pixels end in the text's colour
     }
   }
-  const Ink text_ink = ink(color_), ring_ink = ink(outline);
   const int x0 = pen - 1;
-  for (int r = 0; r < kRows; ++r) {
-    const uint64_t* g = body.data() + size_t(r) * words;
-    const uint64_t* o = ring.data() + size_t(r) * words;
-    uint32_t* line = px_.data() + size_t(top - 1 + r) * w_ + x0;
-    for (int c = 0; c < cols; c += 8) {
-      const int shift = 56 - c % 64;
-      const uint32_t gb = uint32_t(g[c / 64] >> shift) & 0xFF;
-      const uint32_t ob = uint32_t(o[c / 64] >> shift) & 0xFF;
-      if ((gb | ob) == 0) continue;
-      if (x0 + c + 8 <= w_) {
-        if (ob) ink_row(line + c, ob, ring_ink);
-        if (gb) ink_row(line + c, gb, text_ink);
-      } else {
-        for (int i = 0; i < 8 && x0 + c + i < w_; ++i) {
-          if (ob & (0x80u >> i)) line[c + i] = outline;
-          if (gb & (0x80u >> i)) line[c + i] = color_;
-        }
-      }
-    }
-  }
+  ink_two(px_.data() + size_t(top - 1) * w_ + x0, size_t(w_), body.data(), ring.data(), words,
+          kRows, w_ - x0, color_, outline);
   return true;
 }
 

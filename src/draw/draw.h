@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -49,21 +50,29 @@ void set_mask_color(int r, int g, int b);
 
 // ---------------------------------------------------------------- canvas
 
-// A picture frame as one drawing resampled it onto the canvas: the texels
-// of every covered pixel, kept by whoever draws the same picture in the
-// same place frame after frame (an item standing in a room). Drawing with
-// it again at the same place, scale and frame copies these rows instead of
-// sampling again, with the same pixels. The picture must not change while
-// it is kept.
+// A picture frame as one drawing painted it onto the canvas: the colours
+// of every covered pixel and the runs they form, kept by whoever draws the
+// same picture in the same place frame after frame (an item standing in a
+// room). Drawing with it again at the same place, scale, frame and colour
+// copies these runs instead of sampling again, with the same pixels. The
+// picture must not change while it is kept.
 class ScaledFrame {
+ public:
+  // Covered pixels [x, x + n) of row y, within the box.
+  struct Run {
+    int y, x, n;
+  };
+
  private:
   friend class Canvas;
   const Image* img_ = nullptr;
   const uint32_t* data_ = nullptr;
   int frame_ = -1;
+  uint32_t color_ = 0;
   float x_ = 0, y_ = 0, sx_ = 0, sy_ = 0;
   int x0_ = 0, y0_ = 0, w_ = 0, h_ = 0;  // the covered box on the canvas
-  std::vector<uint32_t> texels_;         // w_ * h_, row after row
+  std::vector<uint32_t> painted_;        // w_ * h_, row after row
+  std::vector<Run> runs_;
 };
 
 // Allocates zeroed memory through calloc, which takes fresh pages from the
@@ -119,9 +128,14 @@ class Canvas {
   // arguments, the colour and scale it reads, the picture and cell) into a
   // hash, and draws only if `draw`. Pictures never change once loaded, so
   // two runs of drawing code with equal hashes draw the same pixels. A run
-  // that does not draw leaves the drawing state as it found it.
+  // that does not draw leaves the drawing state as it found it, and keeps
+  // its primitives, with their arguments, for draw_recorded().
   void begin_record(bool draw);
   uint64_t end_record();
+  // Draws what the last run that did not draw recorded, exactly as a drawing
+  // run of the same code would have, and leaves the drawing state as that
+  // run would. The pictures and kept frames it named must still be there.
+  void draw_recorded();
 
   void set_clear_color(int r, int g, int b);
   void cls();
@@ -158,15 +172,42 @@ class Canvas {
     kTagImage,
     kTagOutlined
   };
-  // FNV-1a over the bytes of each value.
-  void fold_bytes(const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) hash_ = (hash_ ^ b[i]) * 0x100000001b3ull;
+  // A word at a time: rotate, mix in, multiply. Each step is a bijection of
+  // the hash, so runs that differ in one word never hash alike.
+  void fold_word(uint64_t w) { hash_ = ((hash_ << 5 | hash_ >> 59) ^ w) * 0x517cc1b727220a95ull; }
+  static uint64_t pack(uint32_t lo, uint32_t hi) { return uint64_t(hi) << 32 | lo; }
+  static uint32_t bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
   }
-  template <typename... T>
-  void fold(const T&... v) {
-    (fold_bytes(&v, sizeof v), ...);
-  }
+  void fold_bytes(const void* p, size_t n);
+
+  // One recorded primitive with the state it read.
+  struct Op {
+    Tag tag;
+    uint32_t color;  // the clear colour for cls
+    uint32_t extra;  // outline colour, picture cell or poly's count
+    uint32_t n;      // bytes of text, or floats of points, kept
+    float sx, sy;
+    float a, b, c, d;
+    const Image* img;
+    ScaledFrame* keep;
+    size_t at;  // its text in text_, or its points in xy_
+  };
+  // Appends the op when recording without drawing; true when the caller
+  // should go on and draw.
+  bool record(const Op& op);
+
+  // The drawing itself, from the current drawing state.
+  void draw_cls();
+  void draw_rect(float x, float y, float w, float h);
+  void draw_line(float x0, float y0, float x1, float y1);
+  void draw_poly(const float* xy, int count);
+  void draw_text(std::string_view s, float x, float y);
+  void draw_outlined(std::string_view s, float x, float y, uint32_t outline);
+  void draw_image(const Image& img, float x, float y, int frame);
+  void draw_image(const Image& img, float x, float y, int frame, ScaledFrame& keep);
 
   // text_outlined in one pass over rows of ink; false when the text is not
   // wholly inside the frame, and nothing is drawn.
@@ -179,7 +220,10 @@ class Canvas {
   struct State {
     uint32_t clear, color;
     float sx, sy;
-  } saved_{};
+  } saved_{}, ended_{};
+  std::vector<Op> ops_;
+  std::string text_;
+  std::vector<float> xy_;
   std::vector<uint32_t, ZeroedAllocator<uint32_t>> px_;
   uint64_t version_ = 0;
   uint32_t clear_ = 0x000000;

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "draw/bmp.h"
 #include "draw/draw.h"
@@ -43,16 +45,26 @@ std::unique_ptr<Image> decode_image(const void* data, size_t size, int cell_w, i
     *error = "file too large";
     return nullptr;
   }
-  if (!read_bmp_header(static_cast<const uint8_t*>(data), size, size, nullptr, error))
-    return nullptr;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  BmpHeader header;
+  if (!read_bmp_header(bytes, size, size, &header, error)) return nullptr;
   if (cells < 0 || (cells > 0 && (cell_w <= 0 || cell_h <= 0))) {
     *error = "bad cell layout (" + std::to_string(cells) + " cells of " + std::to_string(cell_w) +
              "x" + std::to_string(cell_h) + ")";
     return nullptr;
   }
 
+  // Direct-colour pixels are cut straight from the file's rows; indexed
+  // ones are decoded whole first.
+  BmpDirect direct;
   BmpPixels pic;
-  if (!decode_bmp(static_cast<const uint8_t*>(data), size, &pic, error)) return nullptr;
+  const bool in_place = bmp_direct(bytes, size, header, &direct);
+  if (in_place) {
+    pic.w = direct.w;
+    pic.h = direct.h;
+  } else if (!decode_bmp(bytes, size, &pic, error)) {
+    return nullptr;
+  }
 
   const int w = pic.w, h = pic.h;
   if (cells == 0) {
@@ -72,16 +84,23 @@ std::unique_ptr<Image> decode_image(const void* data, size_t size, int cell_w, i
   img->cell_w = cell_w;
   img->cell_h = cell_h;
   img->cells = cells;
-  img->px.resize(size_t(cells) * cell_w * cell_h);
-  uint32_t* out = img->px.data();
+  // Row by row through a small buffer onto the end of the pixels, so they
+  // are written once and not zeroed first.
+  img->px.reserve(size_t(cells) * cell_w * cell_h);
+  std::vector<uint32_t> out(static_cast<size_t>(cell_w));
   for (int c = 0; c < cells; ++c) {
     int x0 = c % per_row * cell_w, y0 = c / per_row * cell_h;
     for (int y = 0; y < cell_h; ++y) {
-      const uint32_t* row = pic.px.get() + size_t(y0 + y) * w + x0;
+      const uint32_t* row = out.data();
+      if (in_place)
+        direct.row(y0 + y, x0, cell_w, out.data());
+      else
+        row = pic.px.get() + size_t(y0 + y) * w + x0;
       for (int x = 0; x < cell_w; ++x) {
-        uint32_t p = row[x];
-        *out++ = (p & 0xFFFFFF) == g_mask ? 0 : premultiply(p);
+        const uint32_t p = row[x];
+        out[size_t(x)] = (p & 0xFFFFFF) == g_mask ? 0 : premultiply(p);
       }
+      img->px.insert(img->px.end(), out.begin(), out.end());
     }
   }
   return img;
@@ -89,10 +108,27 @@ std::unique_ptr<Image> decode_image(const void* data, size_t size, int cell_w, i
 
 namespace {
 
+// The bytes land in one buffer kept from picture to picture: its pages are
+// the system's already, and it is not zeroed before it is read into.
+struct Bytes {
+  std::unique_ptr<uint8_t[]> p;
+  size_t size = 0, room = 0;
+  void resize(size_t n) {
+    if (n > room) {
+      p.reset();
+      room = 0;
+      p.reset(new uint8_t[n]);
+      room = n;
+    }
+    size = n;
+  }
+  uint8_t* data() { return p.get(); }
+};
+
 // Reads what a decoder of the picture would read, and not a byte more: the
 // header is checked against the file's size before the rest is read. Only
 // regular files.
-bool read_picture(const std::string& path, std::vector<uint8_t>* bytes, std::string* why) {
+bool read_picture(const std::string& path, Bytes* bytes, std::string* why) {
   FileReader file;
   if (!file.open(path, why)) return false;
   const char* const kShrank = "truncated BMP (the file shrank while read)";
@@ -111,7 +147,7 @@ bool read_picture(const std::string& path, std::vector<uint8_t>* bytes, std::str
   }
   bytes->resize(size_t(std::max<uint64_t>(need, have)));
   std::memcpy(bytes->data(), head, have);
-  if (bytes->size() > have && !file.read(bytes->data() + have, bytes->size() - have, why)) {
+  if (bytes->size > have && !file.read(bytes->data() + have, bytes->size - have, why)) {
     if (why->empty()) *why = kShrank;
     return false;
   }
@@ -127,9 +163,9 @@ std::unique_ptr<Image> load_image(const std::string& path, int cell_w, int cell_
   std::string why;
   std::unique_ptr<Image> img;
   try {
-    std::vector<uint8_t> bytes;
+    thread_local Bytes bytes;
     if (read_picture(path, &bytes, &why))
-      img = decode_image(bytes.data(), bytes.size(), cell_w, cell_h, cells, &why);
+      img = decode_image(bytes.data(), bytes.size, cell_w, cell_h, cells, &why);
   } catch (const std::bad_alloc&) {
     img.reset();
     why = std::strerror(ENOMEM);

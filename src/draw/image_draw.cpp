@@ -1,4 +1,7 @@
 // Drawing pictures onto the canvas through the shared coverage walk.
+#include <cstring>
+#include <type_traits>
+
 #include "draw/coverage.h"
 
 namespace plat {
@@ -95,25 +98,41 @@ void paint(uint32_t* px, int stride, uint32_t color, Rows&& rows) {
   }
 }
 
-// Keeps the rows a walk hands out.
+// Keeps what a painter would write for the rows a walk hands out: the
+// colours of the covered pixels, and their runs.
+template <class Painter>
 struct Keeper {
+  const Painter& painter;
   uint32_t* out;
+  std::vector<ScaledFrame::Run>& runs;
+  int y = 0;
   bool row(int, int, const uint32_t* t, int n) {
-    std::copy(t, t + n, out);
+    for (int k = 0; k < n;) {
+      if (t[k] < 0x80000000u) {
+        ++k;
+        continue;
+      }
+      const int start = k;
+      for (; k < n && t[k] >= 0x80000000u; ++k) out[k] = painter.color(t[k]);
+      runs.push_back({y, start, k - start});
+    }
     out += n;
+    ++y;
     return false;
   }
 };
 
 }  // namespace
 
+// A picture is the same pixels for as long as it lives: its address stands
+// for them.
 void Canvas::image(const Image& img, float x, float y, int frame) {
-  // A picture is the same pixels for as long as it lives: its address
-  // stands for them.
-  if (recording_) {
-    fold(kTagImage, color_, sx_, sy_, &img, x, y, frame);
-    if (dry_) return;
-  }
+  if (recording_ &&
+      !record({kTagImage, color_, uint32_t(frame), 0, sx_, sy_, x, y, 0, 0, &img, nullptr, 0}))
+    return;
+  draw_image(img, x, y, frame);
+}
+void Canvas::draw_image(const Image& img, float x, float y, int frame) {
   ++version_;
   detail::Placement p;
   if (!detail::place(img, frame, x, y, sx_, sy_, {0, 0, w_, h_}, &p)) return;
@@ -121,10 +140,12 @@ void Canvas::image(const Image& img, float x, float y, int frame) {
 }
 
 void Canvas::image(const Image& img, float x, float y, int frame, ScaledFrame& keep) {
-  if (recording_) {
-    fold(kTagImage, color_, sx_, sy_, &img, x, y, frame);
-    if (dry_) return;
-  }
+  if (recording_ &&
+      !record({kTagImage, color_, uint32_t(frame), 0, sx_, sy_, x, y, 0, 0, &img, &keep, 0}))
+    return;
+  draw_image(img, x, y, frame, keep);
+}
+void Canvas::draw_image(const Image& img, float x, float y, int frame, ScaledFrame& keep) {
   ++version_;
   detail::Placement p;
   if (!detail::place(img, frame, x, y, sx_, sy_, {0, 0, w_, h_}, &p)) return;
@@ -135,12 +156,13 @@ void Canvas::image(const Image& img, float x, float y, int frame, ScaledFrame& k
     return;
   }
   ScaledFrame& k = keep;
-  if (k.img_ != &img || k.data_ != img.px.data() || k.frame_ != frame || k.x_ != x || k.y_ != y ||
-      k.sx_ != sx_ || k.sy_ != sy_ || k.x0_ != b.x0 || k.y0_ != b.y0 || k.w_ != b.x1 - b.x0 ||
-      k.h_ != b.y1 - b.y0) {
+  if (k.img_ != &img || k.data_ != img.px.data() || k.frame_ != frame || k.color_ != color_ ||
+      k.x_ != x || k.y_ != y || k.sx_ != sx_ || k.sy_ != sy_ || k.x0_ != b.x0 || k.y0_ != b.y0 ||
+      k.w_ != b.x1 - b.x0 || k.h_ != b.y1 - b.y0) {
     k.img_ = &img;
     k.data_ = img.px.data();
     k.frame_ = frame;
+    k.color_ = color_;
     k.x_ = x;
     k.y_ = y;
     k.sx_ = sx_;
@@ -149,14 +171,18 @@ void Canvas::image(const Image& img, float x, float y, int frame, ScaledFrame& k
     k.y0_ = b.y0;
     k.w_ = b.x1 - b.x0;
     k.h_ = b.y1 - b.y0;
-    k.texels_.resize(size_t(k.w_) * size_t(k.h_));
-    Keeper keeper{k.texels_.data()};
-    detail::walk(p, keeper);
+    k.painted_.resize(size_t(k.w_) * size_t(k.h_));
+    k.runs_.clear();
+    paint(px_.data(), w_, color_, [&](auto& painter) {
+      Keeper<std::decay_t<decltype(painter)>> keeper{painter, k.painted_.data(), k.runs_};
+      detail::walk(p, keeper);
+    });
   }
-  paint(px_.data(), w_, color_, [&](auto& painter) {
-    const uint32_t* t = k.texels_.data();
-    for (int py = k.y0_; py < k.y0_ + k.h_; ++py, t += k.w_) painter.row(k.x0_, py, t, k.w_);
-  });
+  const uint32_t* from = k.painted_.data();
+  uint32_t* to = px_.data() + size_t(k.y0_) * w_ + k.x0_;
+  for (const ScaledFrame::Run& r : k.runs_)
+    std::memcpy(to + size_t(r.y) * w_ + r.x, from + size_t(r.y) * k.w_ + r.x,
+                size_t(r.n) * sizeof *to);
 }
 
 }  // namespace plat

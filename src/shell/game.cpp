@@ -55,19 +55,18 @@ Shown g_shown;
 bool g_still = false;
 uint64_t g_events_read = 0;
 
-// Runs the frame's drawing once without pixels; only when what it would
-// draw differs from what the canvas shows is it drawn for real. The key is
-// the drawing's own arguments, so a new drawn value cannot be left out.
-// True when it drew.
+// Runs the frame's drawing once, recording its primitives without pixels;
+// only when what it would draw differs from what the canvas shows are the
+// recorded primitives drawn. The key is the drawing's own arguments, so a
+// new drawn value cannot be left out. True when it drew.
 bool draw_if_changed() {
   plat::Canvas& c = plat::canvas();
   c.begin_record(false);
   draw_frame();
   const uint64_t wanted = c.end_record();
   if (g_shown.valid && wanted == g_shown.hash && c.version() == g_shown.version) return false;
-  c.begin_record(true);
-  draw_frame();
-  g_shown.hash = c.end_record();
+  c.draw_recorded();
+  g_shown.hash = wanted;
   g_shown.version = c.version();
   g_shown.valid = true;
   return true;
@@ -95,22 +94,33 @@ void draw_frame() {
   if (end_screen) draw_end_screen();
 }
 
-bool start_up(std::string* error) {
+void start_run() {
+  // The loop's record of the screen and the canvas's pen, as a new canvas
+  // has it (the end screen leaves its yellow clear colour behind).
   g_shown = {};
   g_still = false;
-  g_events_read = 0;
+  g_events_read = plat::input().events();
+  plat::Canvas& c = plat::canvas();
+  c.set_clear_color(0, 0, 0);
+  c.set_color(255, 255, 255);
+  c.set_scale(1, 1);
+
   reset_game_state();
   plat::seed(plat::millisecs());
-  if (!plat::open_window(error)) return false;
-  plat::set_mask_color(255, 0, 255);
   draw_starting_needs();
   hiscore = read_hiscore();
   build_plan();
-  if (!build_furnishing(error)) return false;
+  build_furnishing();
   set_panel_text(kPanelStart);
   bind_actions();
   note_wheel();
   room_study->pick();
+}
+
+bool start_up(std::string* error) {
+  if (!plat::open_window(error)) return false;
+  if (!load_pictures(error)) return false;
+  start_run();
   return true;
 }
 

@@ -7,10 +7,19 @@
 #include "platform/platform.h"
 #include "state/game_state.h"
 
-// Rebuilds every piece of game state from scratch on the platform context
-// that plat::init() made. False, with *error naming the problem, when the
-// window or a picture cannot be had; nothing is drawn then.
+// Opens the window, loads the pictures and starts a run on the platform
+// context that plat::init() made. False, with *error naming the problem,
+// when the window or a picture cannot be had; nothing is drawn then.
 bool start_up(std::string* error);
+
+// A whole fresh run over the pictures loaded: every piece of game state
+// from scratch (reset_game_state() and the rest: needs, best score, plan,
+// items, actions, panel, the study selected, the loop's record of the
+// screen), whatever an earlier run in the process left. Chance is seeded
+// from the clock and then draws the starting needs; the best score is read
+// from the working folder. start_up() and every test fixture start a run
+// through this.
+void start_run();
 
 // start_up(), or on failure the error line and box, the context shut down,
 // and false: how every entry begins.

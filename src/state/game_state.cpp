@@ -20,6 +20,7 @@ std::array<TRoom*, 5> rooms;
 std::vector<std::vector<float>> wall_outlines;
 TRoom* current_room;
 int room_changed;
+TAction sleeping_action;
 #define PICTURE(global, ...) const plat::Image* global;
 #define ITEM(global, ...) TItem* global;
 #include "state/items.def"
@@ -51,6 +52,7 @@ void reset_game_state() {
   wall_outlines.clear();
   current_room = nullptr;
   room_changed = 0;
+  sleeping_action = nullptr;
 #define PICTURE(global, ...) global = nullptr;
 #define ITEM(global, ...) global = nullptr;
 #include "state/items.def"

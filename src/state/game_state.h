@@ -1,6 +1,7 @@
 // The game's shared state in one place, low in the tree: every part of the
 // game reads and writes it here, and reset_game_state() is the one place
-// that gives it its start values.
+// that gives it its start values; start_run() (shell/game.h) builds a run
+// on them.
 #pragma once
 
 #include <array>
@@ -91,6 +92,11 @@ extern std::vector<std::vector<float>> wall_outlines;
 extern TRoom* current_room;
 extern int room_changed;
 
+// What a click on an item does; and, while he sleeps, what a click on any
+// item does in its place (bound by the rules; null does nothing).
+using TAction = int (*)();
+extern TAction sleeping_action;
+
 // One global per row of the item table, and `items` in the table's order.
 #define PICTURE(global, ...) extern const plat::Image* global;
 #define ITEM(global, ...) extern TItem* global;
@@ -109,5 +115,5 @@ extern std::array<TItem*, kItemCount> items;
 
 // Everything above back to the start of a run: the needs at 0 until drawn,
 // hiscore 0 until read, the panel empty until its first row is set, no
-// rooms or items until built.
+// rooms, items, pictures or actions until built and bound.
 void reset_game_state();

@@ -37,22 +37,16 @@ const ItemRow kItems[] = {
 };
 static_assert(std::size(kItems) == kItemCount);
 
+// The table's pictures in its order, as load_pictures() left them; the
+// items of the run and what they are kept in.
 std::vector<std::unique_ptr<plat::Image>> g_pictures;
 std::vector<std::unique_ptr<TItem>> g_item_store;
 
-void clear_items() {
-  for (const ItemRow& row : kItems) *row.global = nullptr;
-  for (const PictureRow& row : kPictures)
-    if (row.global) *row.global = nullptr;
-  items = {};
-  g_item_store.clear();
-  g_pictures.clear();
-}
-
 }  // namespace
 
-bool build_furnishing(std::string* error) {
-  clear_items();
+bool load_pictures(std::string* error) {
+  // Set here, not trusted from before: the mask is read only while decoding.
+  plat::set_mask_color(255, 0, 255);
   std::vector<std::unique_ptr<plat::Image>> pictures;
   for (const PictureRow& row : kPictures) {
     auto img = plat::load_image(std::string("gfx/") + row.file + ".bmp", row.cell_w, row.cell_h,
@@ -60,27 +54,33 @@ bool build_furnishing(std::string* error) {
     if (!img) return false;
     pictures.push_back(std::move(img));
   }
+  // Nothing may point at the old pictures once they go.
+  for (const ItemRow& row : kItems) *row.global = nullptr;
+  for (const PictureRow& row : kPictures)
+    if (row.global) *row.global = nullptr;
+  items = {};
+  g_item_store.clear();
   g_pictures = std::move(pictures);
-  std::array<const plat::Image*, kItemCount> item_pictures{};
-  size_t item = 0;
-  for (size_t i = 0; i < std::size(kPictures); ++i) {
-    if (kPictures[i].global)
-      *kPictures[i].global = g_pictures[i].get();
-    else
-      item_pictures[item++] = g_pictures[i].get();
-  }
-  make_items(item_pictures);
   return true;
 }
 
-void make_items(const std::array<const plat::Image*, kItemCount>& pictures) {
+void build_furnishing() {
+  std::array<const plat::Image*, kItemCount> item_pictures{};
+  size_t item = 0;
+  for (size_t i = 0; i < std::size(kPictures); ++i) {
+    const plat::Image* img = i < g_pictures.size() ? g_pictures[i].get() : nullptr;
+    if (kPictures[i].global)
+      *kPictures[i].global = img;
+    else
+      item_pictures[item++] = img;
+  }
   g_item_store.clear();
   for (size_t i = 0; i < std::size(kItems); ++i) {
     const ItemRow& row = kItems[i];
-    g_item_store.push_back(TItem::Create(row.x, row.y, pictures[i], row.label, *row.room));
-    TItem* item = g_item_store.back().get();
-    item->enabled = row.enabled;
-    *row.global = item;
-    items[i] = item;
+    g_item_store.push_back(TItem::Create(row.x, row.y, item_pictures[i], row.label, *row.room));
+    TItem* it = g_item_store.back().get();
+    it->enabled = row.enabled;
+    *row.global = it;
+    items[i] = it;
   }
 }

@@ -8,11 +8,12 @@
 #include "state/game_state.h"
 #include "world/item.h"
 
-// Loads every picture of the table, makes the items, and fills the table's
-// globals and `items`. False with *error naming the file when a picture
-// fails; nothing is half-built then (items stays empty).
-bool build_furnishing(std::string* error);
-// Makes the items over the given pictures (in table order; they may be
-// null where a test needs no pictures) and fills `items`. The rooms must
-// exist.
-void make_items(const std::array<const plat::Image*, kItemCount>& pictures);
+// Decodes every picture of the table from gfx/ into the picture store, once
+// for any number of runs. False with *error naming the file when one fails;
+// what was loaded before then stays. The items of before go with their
+// pictures: a run is started after it.
+bool load_pictures(std::string* error);
+// Makes the run's items over the pictures loaded (none where none are: items
+// then have no picture) and fills the table's globals and `items`. The rooms
+// must exist.
+void build_furnishing();

@@ -3,8 +3,6 @@
 #include "platform/platform.h"
 #include "ui/message_feed.h"
 
-TAction sleeping_action = nullptr;
-
 namespace {
 constexpr int kProbeLayer = 1;
 }

@@ -7,8 +7,6 @@
 #include "draw/draw.h"
 #include "state/game_state.h"
 
-using TAction = int (*)();
-
 // What an item without an action of its own reports.
 constexpr const char* kNoHandlerText = "This doesn't have a click event handler";
 
@@ -40,7 +38,3 @@ struct TItem {
 };
 
 int default_action();
-
-// What a click on any item does while he sleeps, in place of its action
-// (bound by the rules; null does nothing).
-extern TAction sleeping_action;

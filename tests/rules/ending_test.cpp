@@ -6,24 +6,15 @@
 #include <iterator>
 
 #include "rules_fixture.h"
-#include "scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Each test runs in a fresh temporary folder, so "highscore.txt" is its own.
+// The fixture works in a fresh folder, so each test's "highscore.txt" is its
+// own.
 class Ending : public RulesTest {
  protected:
-  void SetUp() override {
-    RulesTest::SetUp();
-    scratch_.enter("rules");
-  }
-  void TearDown() override {
-    scratch_.leave();
-    RulesTest::TearDown();
-  }
-
   static void write_file(const std::string& bytes) {
     std::ofstream(kHighscoreFile, std::ios::binary) << bytes;
   }
@@ -41,8 +32,6 @@ class Ending : public RulesTest {
     quiet_hours(3);
     work_hours(3);
   }
-
-  ScratchDir scratch_;
 };
 
 TEST_F(Ending, FinalScore) {

@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "rules_fixture.h"
-#include "scratch_dir.h"
 
 namespace {
 
@@ -17,17 +16,12 @@ class ReadOnlyFolder : public RulesTest {
  protected:
   void SetUp() override {
     RulesTest::SetUp();
-    scratch_.enter("readonly");
+    fs::remove("gfx");  // loaded: the folder holds nothing but what the test puts there
     // Mode 555 stops everyone but root; root is stopped by a folder under
     // the file's name, which reads as no best score and is never replaced.
     fs::create_directory(kHighscoreFile);
     ASSERT_EQ(chmod(scratch_.path().c_str(), 0555), 0);
   }
-  void TearDown() override {
-    scratch_.leave();
-    RulesTest::TearDown();
-  }
-  ScratchDir scratch_;
 };
 
 TEST_F(ReadOnlyFolder, WonRunKeepsItsScoreInMemory) {

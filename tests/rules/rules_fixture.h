@@ -1,9 +1,11 @@
-// A fresh game without pictures and a scripted chance source for the rules.
+// A fresh game as the program starts one, and a scripted chance source for
+// the rules.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "rules/ending.h"
 #include "rules/events.h"
 #include "rules/needs.h"
+#include "scratch_dir.h"
+#include "shell/game.h"
 #include "ui/alert.h"
 #include "ui/message_feed.h"
 #include "ui/popup_menu.h"
@@ -44,28 +48,33 @@ inline Draw updates() {
 class RulesTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The pictures are the repo's, linked in; "highscore.txt" is the test's.
+    scratch_.enter("rules");
+    std::filesystem::create_directory_symlink(scratch_.home() / "gfx", "gfx");
     plat::init(std::make_unique<plat::HeadlessBackend>());
     plat::set_chance_override([this](int lo, int hi) { return next_draw(lo, hi); });
-    fresh_game();
+    script_start();
+    std::string error;
+    ASSERT_TRUE(start_up(&error)) << error;
   }
 
   // A new run; table tests call it for each case.
-  static void fresh_game() {
-    reset_game_state();
-    build_plan();
-    make_items({});
-    bind_actions();
-    set_panel_text(kPanelStart);
-    // Known needs instead of random ones: far from every threshold.
-    self_esteem = 80;
-    fatigue = 0;
-    caffeine = 50;
-    starvation = 20;
+  void fresh_game() {
+    script_start();
+    start_run();
+  }
+
+  // The start's draws of the needs, ahead of any a test has queued: known
+  // needs instead of random ones, far from every threshold (self esteem 80,
+  // fatigue 0, caffeine 50, starvation 20).
+  void script_start() {
+    for (int r : {0, 2, 0, 4}) script.push_front({0, 8, r});
   }
 
   void TearDown() override {
     EXPECT_TRUE(script.empty()) << script.size() << " scripted draws left unused";
     plat::shutdown();
+    scratch_.leave();
   }
 
   int next_draw(int lo, int hi) {
@@ -107,4 +116,5 @@ class RulesTest : public ::testing::Test {
   }
 
   std::deque<Draw> script;
+  ScratchDir scratch_;
 };

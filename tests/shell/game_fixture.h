@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <memory>
 
 #include "headless_backend.h"
 #include "platform/platform.h"
+#include "scratch_dir.h"
 #include "shell/game.h"
 
 class GameTest : public ::testing::Test {
  protected:
+  // A test may run it again for another fresh start.
   void SetUp() override {
+    own_folder();
     auto b = std::make_unique<plat::HeadlessBackend>();
     b->set_ticks(start_ticks_);
     hb_ = b.get();
@@ -20,7 +24,19 @@ class GameTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(start_up(&error)) << error;
   }
-  void TearDown() override { plat::shutdown(); }
+  void TearDown() override {
+    plat::shutdown();
+    scratch_.leave();
+  }
+
+  // From here on the test works in a folder of its own, with the repo's
+  // pictures linked in: the best score the start reads, and any a won run
+  // writes, is the test's alone. Once per test.
+  void own_folder() {
+    if (!scratch_.path().empty()) return;
+    scratch_.enter("game");
+    std::filesystem::create_directory_symlink(scratch_.home() / "gfx", "gfx");
+  }
 
   // Runs one frame; false when the loop ended.
   bool step() { return frame(); }
@@ -57,4 +73,5 @@ class GameTest : public ::testing::Test {
 
   uint32_t start_ticks_ = 100000;
   plat::HeadlessBackend* hb_ = nullptr;
+  ScratchDir scratch_;
 };

@@ -34,15 +34,8 @@ std::string read_file(const fs::path& p) {
 
 class Run : public GameTest {
  protected:
-  void SetUp() override {
-    // Each run plays in its own working folder with a copy of gfx/.
-    scratch_.enter("run");
-    fs::copy(scratch_.home() / "gfx", "gfx");
-  }
-  void TearDown() override {
-    GameTest::TearDown();
-    scratch_.leave();
-  }
+  // Each test starts its run itself (start()), in a folder of its own.
+  void SetUp() override { own_folder(); }
 
   // Starts the game with the four starting needs drawn as given and every
   // later draw answered by `later` (queued answers per range first).
@@ -154,7 +147,6 @@ class Run : public GameTest {
   static int sx(float wx) { return int((wx + 195) * 1.4f); }
   static int sy(float wy) { return int((wy + 165) * 1.4f); }
 
-  ScratchDir scratch_;
   std::shared_ptr<std::map<std::pair<int, int>, std::deque<int>>> queued_ =
       std::make_shared<std::map<std::pair<int, int>, std::deque<int>>>();
 };

@@ -4,20 +4,15 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <random>
+#include <filesystem>
 #include <utility>
 
 #include "draw/draw.h"
 #include "headless_backend.h"
 #include "platform/platform.h"
-#include "rules/ending.h"
-#include "rules/needs.h"
+#include "random_input.h"
+#include "scratch_dir.h"
 #include "shell/game.h"
-#include "shell/view.h"
-#include "ui/message_feed.h"
-#include "ui/popup_menu.h"
-#include "world/furnishing.h"
-#include "world/plan.h"
 
 namespace {
 
@@ -25,72 +20,6 @@ long soak_frames() {
   const char* env = std::getenv("CRUNCHTIME_SOAK_FRAMES");
   return env ? std::strtol(env, nullptr, 10) : 30000;
 }
-
-class Driver {
- public:
-  explicit Driver(uint32_t seed) : rng_(seed) {}
-
-  // Queues this frame's random input. Half the clicks aim at something that
-  // does something (an item of the current room, a menu row, a room), so
-  // runs actually reach their end.
-  void script(plat::HeadlessBackend& hb) {
-    // An aimed click rests the pointer for a frame first: the item probe
-    // uses the previous frame's pointer.
-    if (pending_click_) {
-      pending_click_ = false;
-      hb.press(plat::kMouseLeft);
-    } else if (roll(100) < 75) {
-      int x, y;
-      aim(&x, &y);
-      hb.move_mouse(x, y);
-      pending_click_ = true;
-    } else {
-      if (roll(2)) hb.move_mouse(roll(760) - 60, roll(600) - 60);
-      if (roll(4) == 0) hb.press(plat::kMouseLeft);
-    }
-    if (roll(40) == 0) hb.button(plat::kMouseRight, !plat::input().mouse_down(plat::kMouseRight));
-    if (roll(60) == 0) hb.turn_wheel(roll(2) ? 1 : -1);
-    if (roll(80) == 0) {
-      const int keys[] = {plat::kKeyPageUp, plat::kKeyPageDown, plat::kKeyPadPlus,
-                          plat::kKeyPadMinus};
-      hb.key(keys[roll(4)]);
-    }
-    // Keep the view near home so aimed clicks still land.
-    if (roll(200) == 0) {
-      view_x = 195;
-      view_y = 165;
-      zoom = 1.4f;
-    }
-  }
-
- private:
-  int roll(int n) { return int(rng_() % uint32_t(n)); }
-
-  void aim(int* x, int* y) {
-    if (active_menu) {
-      *x = 60 + roll(200);
-      *y = 85 + 50 * roll(3) + roll(40);
-      return;
-    }
-    std::vector<TItem*> here;
-    for (TItem* it : items)
-      if (it && it->enabled && it->room == current_room) here.push_back(it);
-    if (!here.empty() && roll(4) != 0) {
-      TItem* it = here[size_t(roll(int(here.size())))];
-      float cx = it->x + float(it->gfx ? it->gfx->cell_w : 0) / 4;
-      float cy = it->y + float(it->gfx ? it->gfx->cell_h : 0) / 4;
-      *x = plat::trunc_to_int((cx + view_x) * zoom);
-      *y = plat::trunc_to_int((cy + view_y) * zoom);
-      return;
-    }
-    TRoom* room = rooms[size_t(roll(5))];
-    *x = plat::trunc_to_int((room->coords[0] * 0.6f + room->coords[4] * 0.4f + view_x) * zoom);
-    *y = plat::trunc_to_int((room->coords[1] * 0.6f + room->coords[5] * 0.4f + view_y) * zoom);
-  }
-
-  std::mt19937 rng_;
-  bool pending_click_ = false;
-};
 
 void check_invariants() {
   ASSERT_GE(message_count, 0);
@@ -125,9 +54,21 @@ void check_skipped_frame(plat::HeadlessBackend& hb, uint32_t made_at) {
       << "a skipped frame differs from its drawing";
 }
 
-TEST(Soak, RandomInputKeepsTheGameSound) {
+// Won runs keep their score in a folder of the test's own, beside a link to
+// the repo's pictures.
+class Soak : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scratch_.enter("soak");
+    std::filesystem::create_directory_symlink(scratch_.home() / "gfx", "gfx");
+  }
+  void TearDown() override { scratch_.leave(); }
+  ScratchDir scratch_;
+};
+
+TEST_F(Soak, RandomInputKeepsTheGameSound) {
   const long total = soak_frames();
-  Driver driver(12345);
+  RandomInput driver(12345);
   long frames = 0;
   int runs = 0, won = 0, lost = 0;
   long skipped = 0;

@@ -2,23 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "../shell/game_fixture.h"
 #include "draw/draw.h"
-#include "headless_backend.h"
-#include "platform/platform.h"
 
 namespace {
 
-class FeedTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    auto b = std::make_unique<plat::HeadlessBackend>();
-    hb_ = b.get();
-    plat::init(std::move(b));
-    reset_game_state();
-  }
-  void TearDown() override { plat::shutdown(); }
-  plat::HeadlessBackend* hb_ = nullptr;
-};
+using FeedTest = GameTest;
 
 TEST_F(FeedTest, NewestOnTopAndTheTwentiethPushesOutTheOldest) {
   for (int i = 0; i < 19; ++i) TMessage::add_message("line " + std::to_string(i));

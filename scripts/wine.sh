@@ -67,7 +67,12 @@ mkdir -p "$(dirname "$WINEPREFIX")"
 
 # Wine's server ends as its last program does; kept a while, it spares
 # each of a series of short programs (the tests) a second of starting it.
-"$wineserver" -p 30 >/dev/null 2>&1 || true
+# The session's services start with the first program and would hold its
+# output open after it ended (a test runner waits for that), so an empty
+# program starts them, with none of our output.
+if "$wineserver" -p 30 </dev/null >/dev/null 2>&1; then
+  "$wine" cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
+fi
 
 status=0
 "$wine" "$@" || status=$?

@@ -50,7 +50,7 @@ class RulesTest : public ::testing::Test {
   void SetUp() override {
     // The pictures are the repo's, linked in; "highscore.txt" is the test's.
     scratch_.enter("rules");
-    std::filesystem::create_directory_symlink(scratch_.home() / "gfx", "gfx");
+    scratch_.link_pictures();
     plat::init(std::make_unique<plat::HeadlessBackend>());
     plat::set_chance_override([this](int lo, int hi) { return next_draw(lo, hi); });
     script_start();

@@ -35,7 +35,7 @@ class GameTest : public ::testing::Test {
   void own_folder() {
     if (!scratch_.path().empty()) return;
     scratch_.enter("game");
-    std::filesystem::create_directory_symlink(scratch_.home() / "gfx", "gfx");
+    scratch_.link_pictures();
   }
 
   // Runs one frame; false when the loop ended.

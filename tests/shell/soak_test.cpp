@@ -60,7 +60,7 @@ class Soak : public ::testing::Test {
  protected:
   void SetUp() override {
     scratch_.enter("soak");
-    std::filesystem::create_directory_symlink(scratch_.home() / "gfx", "gfx");
+    scratch_.link_pictures();
   }
   void TearDown() override { scratch_.leave(); }
   ScratchDir scratch_;

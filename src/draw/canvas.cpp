@@ -45,18 +45,23 @@ int pixel_ceil(double v) {
 #define CRUNCHTIME_AVX2_FILL 1
 // Eight pixels a store, on machines that have the wider stores; fills are
 // bound by how much a store writes.
+// Called with n >= 16. The stores are aligned (a store across two cache
+// lines costs two); the first and the last may overlap their neighbours.
 __attribute__((target("avx2"))) void fill_px_avx2(uint32_t* p, size_t n, uint32_t color) {
   const __m256i c = _mm256_set1_epi32(int(color));
-  for (; n >= 16; n -= 16, p += 16) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), c);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 8), c);
+  uint32_t* const end = p + n;
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), c);
+  // Pixels are 4-byte aligned, so the next 32-byte boundary is at most 7 on.
+  p += (32 - (reinterpret_cast<uintptr_t>(p) & 31)) / 4;
+  for (; end - p >= 16; p += 16) {
+    _mm256_store_si256(reinterpret_cast<__m256i*>(p), c);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(p + 8), c);
   }
-  if (n >= 8) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), c);
-    n -= 8;
+  if (end - p >= 8) {
+    _mm256_store_si256(reinterpret_cast<__m256i*>(p), c);
     p += 8;
   }
-  for (; n > 0; --n) *p++ = color;
+  if (p < end) _mm256_storeu_si256(reinterpret_cast<__m256i*>(end - 8), c);
 }
 const bool g_avx2 = __builtin_cpu_supports("avx2");
 #endif

@@ -1,8 +1,10 @@
-// BMP decoding through stb_image (Debian's libstb-dev), compiled here with
-// only its BMP reader so both builds carry the same decoder. We check the
-// layout first: stb_image takes some files SDL refuses (and reads palette
-// entries the file never gave), so only layouts on which the two agree
-// pixel for pixel get through.
+// BMP decoding: 24- and 32-bit pixels are read where they lie (the game's
+// pictures, so start-up decodes nothing twice); indexed ones go through
+// stb_image (Debian's libstb-dev), compiled here with only its BMP reader
+// so both builds carry the same decoder. We check the layout first:
+// stb_image takes some files SDL refuses (and reads palette entries the
+// file never gave), so only layouts on which the two agree pixel for pixel
+// get through.
 #include "draw/bmp.h"
 
 #include <cstring>

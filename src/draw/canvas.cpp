@@ -45,18 +45,23 @@ int pixel_ceil(double v) {
 #define CRUNCHTIME_AVX2_FILL 1
 // Eight pixels a store, on machines that have the wider stores; fills are
 // bound by how much a store writes.
+// Called with n >= 16. The stores are aligned (a store across two cache
+// lines costs two); the first and the last may overlap their neighbours.
 __attribute__((target("avx2"))) void fill_px_avx2(uint32_t* p, size_t n, uint32_t color) {
   const __m256i c = _mm256_set1_epi32(int(color));
-  for (; n >= 16; n -= 16, p += 16) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), c);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 8), c);
+  uint32_t* const end = p + n;
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), c);
+  // Pixels are 4-byte aligned, so the next 32-byte boundary is at most 7 on.
+  p += (32 - (reinterpret_cast<uintptr_t>(p) & 31)) / 4;
+  for (; end - p >= 16; p += 16) {
+    _mm256_store_si256(reinterpret_cast<__m256i*>(p), c);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(p + 8), c);
   }
-  if (n >= 8) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), c);
-    n -= 8;
+  if (end - p >= 8) {
+    _mm256_store_si256(reinterpret_cast<__m256i*>(p), c);
     p += 8;
   }
-  for (; n > 0; --n) *p++ = color;
+  if (p < end) _mm256_storeu_si256(reinterpret_cast<__m256i*>(end - 8), c);
 }
 const bool g_avx2 = __builtin_cpu_supports("avx2");
 #endif
@@ -233,7 +238,7 @@ void ink_two(uint32_t* line, size_t stride, const uint64_t* g, const uint64_t* o
 }  // namespace
 
 Canvas::Canvas(int width, int height)
-    : w_(width), h_(height), px_(size_t(width) * size_t(height)) {}
+    : w_(width), h_(height), hidden_from_(width), px_(size_t(width) * size_t(height)) {}
 
 uint32_t Canvas::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= w_ || y >= h_) return 0;
@@ -290,7 +295,28 @@ bool Canvas::record(const Op& op) {
 }
 
 void Canvas::draw_recorded() {
-  for (const Op& op : ops_) {
+  // Every primitive writes its pixels outright, so what a later one covers
+  // whole need not be drawn first. A clear covers everything: drawing starts
+  // at the last one. A rectangle from some column to the right edge, top to
+  // bottom (the panel), hides those columns from the fills before it.
+  size_t first = 0;
+  for (size_t i = 0; i < ops_.size(); ++i)
+    if (ops_[i].tag == kTagCls) first = i;
+  thread_local std::vector<int> hidden;
+  hidden.resize(ops_.size());
+  int from = w_;
+  for (size_t i = ops_.size(); i-- > first;) {
+    hidden[i] = from;
+    const Op& op = ops_[i];
+    int box[4];
+    if (op.tag == kTagRect && rect_box(op.a, op.b, op.c, op.d, box) && box[1] == 0 &&
+        box[3] == h_ && box[2] == w_)
+      from = std::min(from, box[0]);
+  }
+  if (first > 0) ++version_;
+  for (size_t i = first; i < ops_.size(); ++i) {
+    const Op& op = ops_[i];
+    hidden_from_ = hidden[i];
     color_ = op.color;
     switch (op.tag) {
       case kTagCls:
@@ -322,6 +348,7 @@ void Canvas::draw_recorded() {
         break;
     }
   }
+  hidden_from_ = w_;
   clear_ = ended_.clear;
   color_ = ended_.color;
   sx_ = ended_.sx;
@@ -334,6 +361,11 @@ void Canvas::cls() {
 }
 void Canvas::draw_cls() {
   ++version_;
+  if (hidden_from_ < w_) {
+    for (int row = 0; row < h_; ++row)
+      if (hidden_from_ > 0) fill_px(px_.data() + size_t(row) * w_, size_t(hidden_from_), clear_);
+    return;
+  }
   // A colour of four equal bytes (black) is a byte fill, which the C
   // library does with the widest stores the machine has.
   if (clear_ == 0) {
@@ -355,15 +387,23 @@ void Canvas::rect(float x, float y, float w, float h) {
     return;
   draw_rect(x, y, w, h);
 }
+bool Canvas::rect_box(float x, float y, float w, float h, int* box) const {
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h))
+    return false;
+  // Pixels whose top-left corner lies in [x, x + w) x [y, y + h).
+  box[0] = std::max(pixel_ceil(double(x)), 0);
+  box[1] = std::max(pixel_ceil(double(y)), 0);
+  box[2] = std::min(pixel_ceil(double(x) + w), w_);
+  box[3] = std::min(pixel_ceil(double(y) + h), h_);
+  return box[0] < box[2] && box[1] < box[3];
+}
+
 void Canvas::draw_rect(float x, float y, float w, float h) {
   ++version_;
-  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) return;
-  // Pixels whose top-left corner lies in [x, x + w) x [y, y + h).
-  int x0 = std::max(pixel_ceil(double(x)), 0);
-  int y0 = std::max(pixel_ceil(double(y)), 0);
-  int x1 = std::min(pixel_ceil(double(x) + w), w_);
-  int y1 = std::min(pixel_ceil(double(y) + h), h_);
-  if (x0 >= x1 || y0 >= y1) return;
+  int box[4];
+  if (!rect_box(x, y, w, h, box)) return;
+  const int x0 = box[0], y0 = box[1], x1 = std::min(box[2], hidden_from_), y1 = box[3];
+  if (x0 >= x1) return;
   for (int row = y0; row < y1; ++row) {
     fill_px(px_.data() + size_t(row) * w_ + x0, size_t(x1 - x0), color_);
   }
@@ -535,7 +575,7 @@ void Canvas::draw_poly(const float* xy, int count) {
   for (size_t k = 0; k < rows; ++k, line += w_) {
     if (left[k] > right[k]) continue;
     const int x0 = std::max(pixel_ceil(left[k] - 0.5), 0);
-    const int x1 = std::min(pixel_ceil(right[k] - 0.5), w_);
+    const int x1 = std::min(pixel_ceil(right[k] - 0.5), hidden_from_);
     if (x0 < x1) fill_px(line + x0, size_t(x1 - x0), color_);
   }
 }

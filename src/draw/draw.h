@@ -199,7 +199,9 @@ class Canvas {
   // should go on and draw.
   bool record(const Op& op);
 
-  // The drawing itself, from the current drawing state.
+  // The drawing itself, from the current drawing state. Fills (clear,
+  // rectangles, polygons) leave out columns from hidden_from_ on.
+  bool rect_box(float x, float y, float w, float h, int* box) const;
   void draw_cls();
   void draw_rect(float x, float y, float w, float h);
   void draw_line(float x0, float y0, float x1, float y1);
@@ -214,6 +216,7 @@ class Canvas {
   bool outlined_in_one_pass(std::string_view s, float x, float y, uint32_t outline);
 
   int w_, h_;
+  int hidden_from_;
   bool recording_ = false;
   bool dry_ = false;
   uint64_t hash_ = 0;

@@ -1,20 +1,16 @@
-// The shared clock on Windows: the performance counter (counting from the
+// The system clock on Windows: the performance counter (counting from the
 // machine's start, like the monotonic clock elsewhere) and sleeps on a
 // waitable timer, so a wake-up lands on its millisecond instead of the
 // system tick's 15.6 ms.
 #include <windows.h>
 
-#include "platform/platform.h"
+#include "platform/system_clock.h"
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
 #endif
 
 namespace plat {
-
-namespace {
-
-constexpr int64_t kNsPerMs = 1000000;
 
 int64_t now_ns() {
   static const int64_t freq = [] {
@@ -27,6 +23,8 @@ int64_t now_ns() {
   const int64_t n = c.QuadPart;
   return n / freq * 1000000000 + n % freq * 1000000000 / freq;
 }
+
+namespace {
 
 // One timer per thread. The high-resolution kind needs Windows 10 1803;
 // elsewhere a plain one, with the system tick raised to 1 ms for it.
@@ -44,7 +42,8 @@ HANDLE sleep_timer() {
   return timer;
 }
 
-// Sleeps until the counter reaches the start of millisecond `ms`.
+}  // namespace
+
 void sleep_to(int64_t ms) {
   const int64_t until = ms * kNsPerMs;
   for (;;) {
@@ -58,22 +57,6 @@ void sleep_to(int64_t ms) {
     else
       Sleep(DWORD((left + kNsPerMs - 1) / kNsPerMs));
   }
-}
-
-}  // namespace
-
-uint32_t monotonic_ticks() {
-  return uint32_t(uint64_t(now_ns()) / kNsPerMs);
-}
-
-void sleep_ticks(uint32_t ms) {
-  sleep_to(now_ns() / kNsPerMs + int64_t(ms));
-}
-
-void sleep_until_tick(uint32_t tick) {
-  const int64_t now = now_ns() / kNsPerMs;
-  const int32_t ahead = int32_t(tick - uint32_t(uint64_t(now)));
-  if (ahead > 0) sleep_to(now + ahead);
 }
 
 }  // namespace plat

@@ -29,6 +29,11 @@ wine_cleanup() {
 }
 trap wine_cleanup EXIT
 
+# A session left by earlier programs (the tests, run with no display) would
+# serve ours too and refuse it a window: end it first. The test runs alone.
+/usr/lib/wine/wineserver -k 2>/dev/null || true
+/usr/lib/wine/wineserver -w 2>/dev/null || true
+
 wt_start_display
 unzip -q "$zip" -d "$WT_TMP" || wt_fail "cannot unpack $zip"
 play=$WT_TMP/crunchtime

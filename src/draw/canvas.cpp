@@ -151,6 +151,16 @@ inline Ink ink(uint32_t color) {
 }
 #endif
 
+// The pixels of a group of ink_two's that lie before `room` (fewer than
+// eight), one by one: bit 7 of `gb` and `ob` is p[0].
+inline void ink_two_tail(uint32_t* p, int room, uint32_t gb, uint32_t ob, uint32_t text,
+                         uint32_t ring) {
+  for (int i = 0; i < room; ++i) {
+    if (ob & (0x80u >> i)) p[i] = ring;
+    if (gb & (0x80u >> i)) p[i] = text;
+  }
+}
+
 #if defined(CRUNCHTIME_AVX2_FILL)
 // ink_two below, eight pixels a register.
 __attribute__((target("avx2"))) void ink_two_avx2(uint32_t* line, size_t stride, const uint64_t* g,
@@ -166,10 +176,7 @@ __attribute__((target("avx2"))) void ink_two_avx2(uint32_t* line, size_t stride,
         if ((gb | ob) == 0) continue;
         uint32_t* p = line + c;
         if (c + 8 > room) {
-          for (int i = 0; i < 8 && c + i < room; ++i) {
-            if (ob & (0x80u >> i)) p[i] = ring;
-            if (gb & (0x80u >> i)) p[i] = text;
-          }
+          ink_two_tail(p, room - c, gb, ob, text, ring);
           continue;
         }
         const __m256i mg =
@@ -209,10 +216,7 @@ void ink_two(uint32_t* line, size_t stride, const uint64_t* g, const uint64_t* o
         if ((gb | ob) == 0) continue;
         uint32_t* p = line + c;
         if (c + 8 > room) {
-          for (int i = 0; i < 8 && c + i < room; ++i) {
-            if (ob & (0x80u >> i)) p[i] = ring;
-            if (gb & (0x80u >> i)) p[i] = text;
-          }
+          ink_two_tail(p, room - c, gb, ob, text, ring);
           continue;
         }
 #if defined(__SSE2__)
@@ -238,7 +242,7 @@ void ink_two(uint32_t* line, size_t stride, const uint64_t* g, const uint64_t* o
 }  // namespace
 
 Canvas::Canvas(int width, int height)
-    : w_(width), h_(height), hidden_from_(width), px_(size_t(width) * size_t(height)) {}
+    : w_(width), h_(height), px_(size_t(width) * size_t(height)) {}
 
 uint32_t Canvas::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= w_ || y >= h_) return 0;
@@ -295,28 +299,40 @@ bool Canvas::record(const Op& op) {
 }
 
 void Canvas::draw_recorded() {
-  // Every primitive writes its pixels outright, so what a later one covers
-  // whole need not be drawn first. A clear covers everything: drawing starts
-  // at the last one. A rectangle from some column to the right edge, top to
-  // bottom (the panel), hides those columns from the fills before it.
+  // Every primitive writes its pixels outright, so what a later rectangle
+  // covers whole need not be drawn first. A clear covers everything: drawing
+  // starts at the last one.
   size_t first = 0;
   for (size_t i = 0; i < ops_.size(); ++i)
     if (ops_[i].tag == kTagCls) first = i;
-  thread_local std::vector<int> hidden;
-  hidden.resize(ops_.size());
-  int from = w_;
-  for (size_t i = ops_.size(); i-- > first;) {
-    hidden[i] = from;
+  // The rectangles worth leaving out what they cover, in drawing order. Each
+  // primitive is drawn under the next few of them after it (any of them
+  // would do: what is drawn anyway is painted over again).
+  constexpr int kMinCover = 1024;
+  thread_local std::vector<std::array<int, 4>> boxes;
+  thread_local std::vector<size_t> box_op;
+  boxes.clear();
+  box_op.clear();
+  for (size_t i = first + 1; i < ops_.size(); ++i) {
     const Op& op = ops_[i];
-    int box[4];
-    if (op.tag == kTagRect && rect_box(op.a, op.b, op.c, op.d, box) && box[1] == 0 &&
-        box[3] == h_ && box[2] == w_)
-      from = std::min(from, box[0]);
+    std::array<int, 4> box;
+    if (op.tag == kTagRect && rect_box(op.a, op.b, op.c, op.d, box.data()) &&
+        (box[2] - box[0]) * (box[3] - box[1]) >= kMinCover) {
+      boxes.push_back(box);
+      box_op.push_back(i);
+    }
   }
+  size_t next = 0;  // the first of boxes after the op being drawn
+  auto cover_after = [&](size_t i) {
+    const size_t was = next;
+    while (next < boxes.size() && box_op[next] <= i) ++next;
+    if (next != was || i == first)
+      set_cover(boxes.data() + next, std::min(boxes.size() - next, size_t(Cover::kMax)));
+  };
   if (first > 0) ++version_;
   for (size_t i = first; i < ops_.size(); ++i) {
     const Op& op = ops_[i];
-    hidden_from_ = hidden[i];
+    cover_after(i);
     color_ = op.color;
     switch (op.tag) {
       case kTagCls:
@@ -348,11 +364,85 @@ void Canvas::draw_recorded() {
         break;
     }
   }
-  hidden_from_ = w_;
+  set_cover(nullptr, 0);
   clear_ = ended_.clear;
   color_ = ended_.color;
   sx_ = ended_.sx;
   sy_ = ended_.sy;
+}
+
+void Canvas::set_cover(const std::array<int, 4>* boxes, size_t n) {
+  Cover& c = cover_;
+  c.any = n > 0;
+  if (!c.any) return;
+  n = std::min(n, size_t(Cover::kMax));
+  // Rows are cut wherever a box starts or ends; between two cuts every box
+  // covers all rows or none.
+  thread_local std::vector<int> cuts;
+  cuts.assign({0, h_});
+  c.x0 = w_, c.y0 = h_, c.x1 = 0, c.y1 = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const int* b = boxes[k].data();
+    cuts.push_back(b[1]);
+    cuts.push_back(b[3]);
+    c.x0 = std::min(c.x0, b[0]);
+    c.y0 = std::min(c.y0, b[1]);
+    c.x1 = std::max(c.x1, b[2]);
+    c.y1 = std::max(c.y1, b[3]);
+  }
+  std::sort(cuts.begin(), cuts.end());
+  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+  c.spans.clear();
+  c.bands.clear();
+  c.row_band.resize(size_t(h_));
+  for (size_t j = 0; j + 1 < cuts.size(); ++j) {
+    const int y0 = cuts[j], y1 = cuts[j + 1];
+    const size_t at = c.spans.size();
+    for (size_t k = 0; k < n; ++k)
+      if (boxes[k][1] <= y0 && boxes[k][3] >= y1) c.spans.push_back({boxes[k][0], boxes[k][2]});
+    std::sort(c.spans.begin() + ptrdiff_t(at), c.spans.end(),
+              [](const Cover::Span& a, const Cover::Span& b) { return a.x0 < b.x0; });
+    // Spans that overlap or touch become one.
+    size_t end = at;
+    for (size_t k = at; k < c.spans.size(); ++k) {
+      if (end > at && c.spans[k].x0 <= c.spans[end - 1].x1)
+        c.spans[end - 1].x1 = std::max(c.spans[end - 1].x1, c.spans[k].x1);
+      else
+        c.spans[end++] = c.spans[k];
+    }
+    c.spans.resize(end);
+    std::fill(c.row_band.begin() + y0, c.row_band.begin() + y1, uint8_t(c.bands.size()));
+    c.bands.push_back({uint32_t(at), uint32_t(end - at), y1});
+  }
+}
+
+template <class F>
+void Canvas::for_uncovered(int y, int x0, int x1, F&& f) const {
+  if (cover_meets(x0, y, x1, y + 1)) {
+    const Cover::Band& band = cover_.bands[cover_.row_band[size_t(y)]];
+    const Cover::Span* s = cover_.spans.data() + band.at;
+    for (const Cover::Span* const e = s + band.n; s < e && x0 < x1; ++s) {
+      if (s->x1 <= x0) continue;
+      if (s->x0 >= x1) break;
+      if (s->x0 > x0) f(x0, s->x0);
+      x0 = s->x1;
+    }
+  }
+  if (x0 < x1) f(x0, x1);
+}
+
+bool Canvas::covers_whole(int x0, int y0, int x1, int y1) const {
+  if (!cover_.any || x0 < cover_.x0 || x1 > cover_.x1 || y0 < cover_.y0 || y1 > cover_.y1)
+    return false;
+  for (int y = y0; y < y1;) {
+    const Cover::Band& band = cover_.bands[cover_.row_band[size_t(y)]];
+    const Cover::Span* s = cover_.spans.data() + band.at;
+    const Cover::Span* const e = s + band.n;
+    while (s < e && s->x1 < x1) ++s;
+    if (s == e || s->x0 > x0) return false;
+    y = band.y1;
+  }
+  return true;
 }
 
 void Canvas::cls() {
@@ -361,9 +451,11 @@ void Canvas::cls() {
 }
 void Canvas::draw_cls() {
   ++version_;
-  if (hidden_from_ < w_) {
-    for (int row = 0; row < h_; ++row)
-      if (hidden_from_ > 0) fill_px(px_.data() + size_t(row) * w_, size_t(hidden_from_), clear_);
+  if (cover_.any) {
+    for (int row = 0; row < h_; ++row) {
+      uint32_t* const line = px_.data() + size_t(row) * w_;
+      for_uncovered(row, 0, w_, [&](int a, int b) { fill_px(line + a, size_t(b - a), clear_); });
+    }
     return;
   }
   // A colour of four equal bytes (black) is a byte fill, which the C
@@ -402,10 +494,10 @@ void Canvas::draw_rect(float x, float y, float w, float h) {
   ++version_;
   int box[4];
   if (!rect_box(x, y, w, h, box)) return;
-  const int x0 = box[0], y0 = box[1], x1 = std::min(box[2], hidden_from_), y1 = box[3];
-  if (x0 >= x1) return;
-  for (int row = y0; row < y1; ++row) {
-    fill_px(px_.data() + size_t(row) * w_ + x0, size_t(x1 - x0), color_);
+  for (int row = box[1]; row < box[3]; ++row) {
+    uint32_t* const line = px_.data() + size_t(row) * w_;
+    for_uncovered(row, box[0], box[2],
+                  [&](int a, int b) { fill_px(line + a, size_t(b - a), color_); });
   }
 }
 
@@ -575,8 +667,9 @@ void Canvas::draw_poly(const float* xy, int count) {
   for (size_t k = 0; k < rows; ++k, line += w_) {
     if (left[k] > right[k]) continue;
     const int x0 = std::max(pixel_ceil(left[k] - 0.5), 0);
-    const int x1 = std::min(pixel_ceil(right[k] - 0.5), hidden_from_);
-    if (x0 < x1) fill_px(line + x0, size_t(x1 - x0), color_);
+    const int x1 = std::min(pixel_ceil(right[k] - 0.5), w_);
+    for_uncovered(row0 + int(k), x0, x1,
+                  [&](int a, int b) { fill_px(line + a, size_t(b - a), color_); });
   }
 }
 
@@ -606,7 +699,7 @@ void Canvas::draw_text(std::string_view s, float x, float y) {
     if (pen >= w_) break;
     const GlyphInk& g = glyphs[ch - kFirstGlyph];
     const int first = std::max(r0, int(g.first)), last = std::min(r1, int(g.last));
-    if (first >= last) {
+    if (first >= last || covers_whole(pen, top + first, pen + 8, top + last)) {
       pen += 8;
       continue;
     }
@@ -698,6 +791,31 @@ bool Canvas::outlined_in_one_pass(std::string_view s, float x, float y, uint32_t
     }
   }
   const int x0 = pen - 1;
+  if (cover_meets(x0, top - 1, x0 + cols, top + 17)) {
+    // Only the bits of uncovered pixels stay. Rows of one band share them.
+    thread_local std::vector<uint64_t> open;
+    open.resize(words);
+    int band = -1;
+    for (int r = 0; r < kRows; ++r) {
+      const int y = top - 1 + r;
+      if (y < cover_.y0 || y >= cover_.y1) continue;
+      if (cover_.row_band[size_t(y)] != band) {
+        band = cover_.row_band[size_t(y)];
+        std::fill(open.begin(), open.end(), 0);
+        for_uncovered(y, x0, x0 + cols, [&](int a, int b) {
+          for (a -= x0, b -= x0; a < b;) {
+            const int o = a % 64, n = std::min(64 - o, b - a);
+            open[size_t(a / 64)] |= n == 64 ? ~0ull : ((1ull << n) - 1) << (64 - o - n);
+            a += n;
+          }
+        });
+      }
+      for (size_t k = 0; k < words; ++k) {
+        body[size_t(r) * words + k] &= open[k];
+        ring[size_t(r) * words + k] &= open[k];
+      }
+    }
+  }
   ink_two(px_.data() + size_t(top - 1) * w_ + x0, size_t(w_), body.data(), ring.data(), words,
           kRows, w_ - x0, color_, outline);
   return true;

@@ -4,6 +4,7 @@
 // machine (platform/platform.h) meets it only where a backend shows a frame.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -199,8 +200,9 @@ class Canvas {
   // should go on and draw.
   bool record(const Op& op);
 
-  // The drawing itself, from the current drawing state. Fills (clear,
-  // rectangles, polygons) leave out columns from hidden_from_ on.
+  // The drawing itself, from the current drawing state. While the recorded
+  // list is drawn, each primitive leaves out what rectangles later in the
+  // list paint over whole (cover_ below).
   bool rect_box(float x, float y, float w, float h, int* box) const;
   void draw_cls();
   void draw_rect(float x, float y, float w, float h);
@@ -215,8 +217,38 @@ class Canvas {
   // wholly inside the frame, and nothing is drawn.
   bool outlined_in_one_pass(std::string_view s, float x, float y, uint32_t outline);
 
+  // What later rectangles paint over: rows with the same cover share a
+  // band, a run of sorted, disjoint column spans [x0, x1) in spans.
+  struct Cover {
+    struct Span {
+      int x0, x1;
+    };
+    struct Band {
+      uint32_t at, n;
+      int y1;  // the row after the band's last
+    };
+    static constexpr int kMax = 16;  // rectangles at most
+    bool any = false;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the box around every span
+    std::vector<Span> spans;
+    std::vector<Band> bands;
+    std::vector<uint8_t> row_band;  // a band for each row of the frame
+  };
+  // Sets cover_ to the union of these boxes (x0, y0, x1, y1 each), or to
+  // nothing when n is 0.
+  void set_cover(const std::array<int, 4>* boxes, size_t n);
+  // Calls f(x0, x1) for each part of [x0, x1) on row y that no later
+  // rectangle covers.
+  template <class F>
+  void for_uncovered(int y, int x0, int x1, F&& f) const;
+  // Whether anything covers the box [x0, x1) x [y0, y1) at all / whole.
+  bool cover_meets(int x0, int y0, int x1, int y1) const {
+    return cover_.any && x0 < cover_.x1 && cover_.x0 < x1 && y0 < cover_.y1 && cover_.y0 < y1;
+  }
+  bool covers_whole(int x0, int y0, int x1, int y1) const;
+
   int w_, h_;
-  int hidden_from_;
+  Cover cover_;
   bool recording_ = false;
   bool dry_ = false;
   uint64_t hash_ = 0;

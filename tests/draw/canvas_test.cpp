@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -203,6 +204,79 @@ TEST(Canvas, RecordingHashesWhatTheDrawingWouldDraw) {
   EXPECT_EQ(c.end_record(), h);
   EXPECT_NE(c.version(), version);
   EXPECT_EQ(c.pixel(4, 2), 0x09141Eu);
+}
+
+// The recorded list drawn gives what drawing as it goes gives, pixel for
+// pixel, however later rectangles cover what came before: whole, in part,
+// overlapping one another, past the edges. Random scenes of every primitive.
+TEST(Canvas, RecordedDrawingMatchesDrawingAsItGoes) {
+  plat::Image img;
+  img.cell_w = img.cell_h = 4;
+  img.cells = 1;
+  img.px.assign(16, 0xFF808080);
+  std::mt19937 rng(7);
+  auto coord = [&](int lo, int hi) {
+    return float(std::uniform_int_distribution<int>(lo, hi)(rng)) + (rng() % 4 == 0 ? 0.5f : 0.0f);
+  };
+  for (int scene = 0; scene < 300; ++scene) {
+    struct Step {
+      int kind;
+      float a, b, c, d;
+      int rgb;
+    };
+    std::vector<Step> steps;
+    const int n = 4 + int(rng() % 20);
+    for (int i = 0; i < n; ++i)
+      steps.push_back({int(rng() % 8), coord(-20, 110), coord(-20, 80), coord(-20, 110),
+                       coord(-20, 80), int(rng() % 0x1000000)});
+    auto draw = [&](plat::Canvas& c) {
+      c.set_clear_color(10, 20, 30);
+      c.cls();
+      for (const Step& s : steps) {
+        c.set_color(s.rgb >> 16, s.rgb >> 8 & 0xFF, s.rgb & 0xFF);
+        switch (s.kind) {
+          case 0:
+          case 1:  // rectangles, often big enough to hide what came before
+            c.rect(s.a, s.b, std::abs(s.c - s.a) + 8, std::abs(s.d - s.b) + 8);
+            break;
+          case 2:
+            c.line(s.a, s.b, s.c, s.d);
+            break;
+          case 3:
+            c.line(s.a, s.b, s.a, s.d);
+            c.line(s.a, s.b, s.c, s.b);
+            break;
+          case 4: {
+            const float tri[] = {s.a, s.b, s.c, s.b + 5, s.a + 9, s.d};
+            c.poly(tri, 6);
+            break;
+          }
+          case 5:
+            c.text("Wall of text", s.a, s.b);
+            break;
+          case 6:
+            c.text_outlined(s.rgb % 2 ? "feed line" : "a much longer feed line, past 64 px", s.a,
+                            s.b, uint32_t(s.rgb) ^ 0xFFFFFF);
+            break;
+          case 7:
+            c.set_scale(3, 3);
+            c.image(img, s.a, s.b, 0);
+            c.set_scale(1, 1);
+            break;
+        }
+      }
+    };
+    plat::Canvas direct(100, 70), recorded(100, 70);
+    draw(direct);
+    recorded.begin_record(false);
+    draw(recorded);
+    recorded.end_record();
+    recorded.draw_recorded();
+    for (int y = 0; y < 70; ++y)
+      for (int x = 0; x < 100; ++x)
+        ASSERT_EQ(recorded.pixel(x, y), direct.pixel(x, y))
+            << "scene " << scene << ": pixel " << x << "," << y;
+  }
 }
 
 TEST(Font, CoversPrintableCodesWithDistinctGlyphs) {

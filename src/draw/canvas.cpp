@@ -575,17 +575,34 @@ void Canvas::draw_line(float fx0, float fy0, float fx1, float fy1) {
   uint32_t* const px = px_.data();
   const uint32_t color = color_;
   const int w = w_, h = h_;
-  for (;;) {
+  // Along the longer axis every step moves one pixel, so that step needs no
+  // test: the walk takes one branch a pixel, and stops by count.
+  auto put = [&] {
     if (unsigned(ax) < unsigned(w) && unsigned(ay) < unsigned(h)) px[size_t(ay) * w + ax] = color;
-    if (ax == bx && ay == by) break;
-    int e2 = 2 * err;
-    if (e2 >= ey) {
+  };
+  if (ex >= -ey) {
+    for (int n = ex;; --n) {
+      put();
+      if (n == 0) break;
+      const int e2 = 2 * err;
       err += ey;
       ax += sx;
+      if (e2 <= ex) {
+        err += ex;
+        ay += sy;
+      }
     }
-    if (e2 <= ex) {
+  } else {
+    for (int n = -ey;; --n) {
+      put();
+      if (n == 0) break;
+      const int e2 = 2 * err;
       err += ex;
       ay += sy;
+      if (e2 >= ey) {
+        err += ey;
+        ax += sx;
+      }
     }
   }
 }
@@ -766,19 +783,63 @@ bool Canvas::outlined_in_one_pass(std::string_view s, float x, float y, uint32_t
   thread_local std::vector<uint64_t> body, ring;
   body.assign(words * kRows, 0);
   ring.assign(words * kRows, 0);
+  // Each row of eight glyphs as one word, the first glyph in the top byte,
+  // then moved one column right into the box that starts at pen - 1.
   const GlyphInk* table = glyph_ink();
-  int col = 1;
-  for (unsigned char ch : s) {
-    if (ch < kFirstGlyph || ch >= kFirstGlyph + kGlyphCount) continue;
-    const GlyphInk& g = table[ch - kFirstGlyph];
-    for (int r = g.first; r < g.last; ++r) {
-      uint64_t* row = body.data() + size_t(r + 1) * words;
-      const uint64_t bits = uint64_t(g.rows[r]) << 56;  // bit 7 to the top
-      row[col / 64] |= bits >> (col % 64);
-      if (col % 64 > 56) row[col / 64 + 1] |= bits << (64 - col % 64);
+  auto put = [&](size_t k, int r, uint64_t bits) {
+    uint64_t* row = body.data() + size_t(r + 1) * words;
+    row[k] |= bits >> 1;
+    if (k + 1 < words) row[k + 1] |= bits << 63;
+  };
+  size_t k = 0;
+  auto it = s.begin();
+#if defined(__SSE2__)
+  // Eight glyphs' sixteen rows turned into sixteen rows of eight bytes.
+  for (;; ++k) {
+    __m128i g[8];
+    int n = 0;
+    for (; n < 8 && it != s.end(); ++it) {
+      const unsigned char ch = static_cast<unsigned char>(*it);
+      if (ch >= kFirstGlyph && ch < kFirstGlyph + kGlyphCount)
+        g[n++] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(table[ch - kFirstGlyph].rows));
     }
-    col += 8;
+    if (n == 0) break;
+    for (int i = n; i < 8; ++i) g[i] = _mm_setzero_si128();
+    __m128i a[8], b[8];
+    for (int i = 0; i < 4; ++i) {
+      a[2 * i] = _mm_unpacklo_epi8(g[2 * i], g[2 * i + 1]);      // rows 0-7 of two glyphs
+      a[2 * i + 1] = _mm_unpackhi_epi8(g[2 * i], g[2 * i + 1]);  // rows 8-15
+    }
+    for (int h = 0; h < 2; ++h)  // glyphs 0-3, then 4-7: rows 0-3, 4-7, 8-11, 12-15
+      for (int j = 0; j < 2; ++j) {
+        b[4 * h + 2 * j] = _mm_unpacklo_epi16(a[4 * h + j], a[4 * h + 2 + j]);
+        b[4 * h + 2 * j + 1] = _mm_unpackhi_epi16(a[4 * h + j], a[4 * h + 2 + j]);
+      }
+    alignas(16) uint64_t rows[16];  // glyph i in byte i
+    for (int q = 0; q < 4; ++q) {
+      _mm_store_si128(reinterpret_cast<__m128i*>(rows + 4 * q), _mm_unpacklo_epi32(b[q], b[4 + q]));
+      _mm_store_si128(reinterpret_cast<__m128i*>(rows + 4 * q + 2),
+                      _mm_unpackhi_epi32(b[q], b[4 + q]));
+    }
+    for (int r = 0; r < 16; ++r)
+      if (rows[r]) put(k, r, __builtin_bswap64(rows[r]));
+    if (n < 8) break;
   }
+#else
+  for (; it != s.end(); ++k) {
+    uint64_t rows[16] = {};
+    int n = 0;
+    for (; n < 8 && it != s.end(); ++it) {
+      const unsigned char ch = static_cast<unsigned char>(*it);
+      if (ch < kFirstGlyph || ch >= kFirstGlyph + kGlyphCount) continue;
+      const GlyphInk& g = table[ch - kFirstGlyph];
+      for (int r = g.first; r < g.last; ++r) rows[r] |= uint64_t(g.rows[r]) << (56 - 8 * n);
+      ++n;
+    }
+    for (int r = 0; r < 16; ++r)
+      if (rows[r]) put(k, r, rows[r]);
+  }
+#endif
   for (int r = 0; r < kRows; ++r) {
     const uint64_t* g = body.data() + size_t(r) * words;
     uint64_t* o = ring.data() + size_t(r) * words;

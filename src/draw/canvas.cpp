@@ -162,6 +162,19 @@ inline void ink_two_tail(uint32_t* p, int room, uint32_t gb, uint32_t ob, uint32
 }
 
 #if defined(CRUNCHTIME_AVX2_FILL)
+// Rows [first, last) of a glyph from p on (row `first` at p), one register
+// a row: where a row's bit is set the pixel takes the colour.
+__attribute__((target("avx2"))) void ink_glyph_avx2(uint32_t* p, size_t stride, const uint8_t* rows,
+                                                    int first, int last, uint32_t color) {
+  const __m256i c = _mm256_set1_epi32(int(color));
+  const __m256i lane = _mm256_setr_epi32(0x80, 0x40, 0x20, 0x10, 8, 4, 2, 1);
+  for (int r = first; r < last; ++r, p += stride) {
+    const __m256i m = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(rows[r]), lane), lane);
+    auto* d = reinterpret_cast<__m256i*>(p);
+    _mm256_storeu_si256(d, _mm256_blendv_epi8(_mm256_loadu_si256(d), c, m));
+  }
+}
+
 // ink_two below, eight pixels a register.
 __attribute__((target("avx2"))) void ink_two_avx2(uint32_t* line, size_t stride, const uint64_t* g,
                                                   const uint64_t* o, size_t words, int rows,
@@ -680,11 +693,35 @@ void Canvas::draw_poly(const float* xy, int count) {
       r[k] = std::max(r[k], cx);
     }
   }
+  // Each row's first and last column, pixel_ceil of the crossings less a
+  // half; rows with no crossing are passed over below.
+  thread_local std::vector<int> firsts, ends;
+  firsts.resize(rows);
+  ends.resize(rows);
+  size_t k = 0;
+#if defined(__SSE2__)
+  // Two rows a step, with the very operations of pixel_ceil.
+  const __m128d half = _mm_set1_pd(0.5), far = _mm_set1_pd(1 << 28), near = _mm_set1_pd(-(1 << 28));
+  auto ceil2 = [&](const double* v) {
+    const __m128d x = _mm_min_pd(_mm_max_pd(_mm_sub_pd(_mm_loadu_pd(v), half), near), far);
+    const __m128i t = _mm_cvttpd_epi32(x);
+    const __m128d below = _mm_cmplt_pd(_mm_cvtepi32_pd(t), x);  // all ones: one more
+    return _mm_sub_epi32(t, _mm_shuffle_epi32(_mm_castpd_si128(below), _MM_SHUFFLE(2, 0, 2, 0)));
+  };
+  for (; k + 2 <= rows; k += 2) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(firsts.data() + k), ceil2(left + k));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(ends.data() + k), ceil2(right + k));
+  }
+#endif
+  for (; k < rows; ++k) {
+    firsts[k] = pixel_ceil(left[k] - 0.5);
+    ends[k] = pixel_ceil(right[k] - 0.5);
+  }
   uint32_t* line = px_.data() + size_t(row0) * w_;
-  for (size_t k = 0; k < rows; ++k, line += w_) {
+  for (k = 0; k < rows; ++k, line += w_) {
     if (left[k] > right[k]) continue;
-    const int x0 = std::max(pixel_ceil(left[k] - 0.5), 0);
-    const int x1 = std::min(pixel_ceil(right[k] - 0.5), w_);
+    const int x0 = std::max(firsts[k], 0);
+    const int x1 = std::min(ends[k], w_);
     for_uncovered(row0 + int(k), x0, x1,
                   [&](int a, int b) { fill_px(line + a, size_t(b - a), color_); });
   }
@@ -722,6 +759,13 @@ void Canvas::draw_text(std::string_view s, float x, float y) {
     }
     if (pen >= 0 && pen + 8 <= w_) {
       uint32_t* p = px_.data() + size_t(top + first) * stride + pen;
+#if defined(CRUNCHTIME_AVX2_FILL)
+      if (g_avx2) {
+        ink_glyph_avx2(p, stride, g.rows, first, last, color_);
+        pen += 8;
+        continue;
+      }
+#endif
       for (int r = first; r < last; ++r, p += stride) ink_row(p, g.rows[r], color);
     } else if (pen + 8 > 0) {
       for (int r = first; r < last; ++r) {

@@ -64,6 +64,30 @@ TEST(Canvas, LineIncludesBothEnds) {
   EXPECT_EQ(inked(d), std::set<std::string>{"4,4"});
 }
 
+// Every slope in both directions steps through the pixels of the classic
+// error-term walk that takes a diagonal step when both axes are due.
+TEST(Canvas, SlantedLinesStepLikeTheErrorTermWalk) {
+  const int starts[][2] = {{0, 0}, {31, 23}, {63, 47}, {7, 40}};
+  for (const auto& a : starts)
+    for (int by = 0; by < 48; by += 2)
+      for (int bx = 0; bx < 64; bx += 3) {
+        std::set<std::string> want;
+        int x = a[0], y = a[1];
+        const int sx = x < bx ? 1 : -1, sy = y < by ? 1 : -1;
+        const int ex = std::abs(bx - x), ey = -std::abs(by - y);
+        for (int err = ex + ey;;) {
+          want.insert(std::to_string(x) + "," + std::to_string(y));
+          if (x == bx && y == by) break;
+          const int e2 = 2 * err;
+          if (e2 >= ey) err += ey, x += sx;
+          if (e2 <= ex) err += ex, y += sy;
+        }
+        plat::Canvas c(64, 48);
+        c.line(float(a[0]), float(a[1]), float(bx), float(by));
+        ASSERT_EQ(inked(c), want) << a[0] << "," << a[1] << " to " << bx << "," << by;
+      }
+}
+
 TEST(Canvas, LineClipsFarOutside) {
   plat::Canvas c(16, 12);
   c.line(-1000, 5, 1000, 5);

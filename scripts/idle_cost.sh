@@ -15,7 +15,8 @@
 #   scripts/idle_cost.sh PROGRAM [SECONDS] [ARGS...]
 #       one program alone
 #
-# Run it from the repo root (the game loads gfx/ from the working folder).
+# Run it from the repo root: the game runs in a scratch folder with its
+# gfx/ linked in (never reading the repo's highscore.txt).
 # The programs must be in a build folder beside the xshot helper.
 set -euo pipefail
 
@@ -34,11 +35,14 @@ else
   modes=("")
   blink=0
 fi
-for p in "${programs[@]}"; do
+for i in "${!programs[@]}"; do
+  p=${programs[$i]}
   [[ -x $p ]] || { echo "$p is missing: build first (cmake --build --preset default)" >&2; exit 1; }
+  programs[$i]=$(realpath "$p")
 done
-set -- "$(realpath "${programs[0]}")"
+set -- "${programs[0]}"
 source "$(dirname "$0")/../tests/window/lib.bash"
+wt_enter_scratch
 
 hz=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
@@ -91,9 +95,9 @@ for i in "${!programs[@]}"; do
   p=${programs[$i]} mode=${modes[$i]}
   name=$(basename "$p")${mode:+ $mode}
   if [[ -n $mode ]]; then
-    wt_launch "$(realpath "$p")" "$mode"
+    wt_launch "$p" "$mode"
   else
-    wt_launch "$(realpath "$p")" "${args[@]}"
+    wt_launch "$p" "${args[@]}"
   fi
   wt_find_window
   wt_move 320 240  # over the apartment, then still

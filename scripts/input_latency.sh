@@ -19,6 +19,7 @@ latency=$(realpath "$latency")
 set -- "$(realpath "$game")"
 source "$(dirname "$0")/../tests/window/lib.bash"
 
+wt_enter_scratch
 wt_start_display
 wt_launch "$1"
 wt_find_window

@@ -2,10 +2,11 @@
 # Start-up of the real game under Xvfb: from launching the program to its
 # first frame on the screen, and its peak resident memory.
 #   scripts/startup_cost.sh [RUNS]     (default 10)
-# Run it from the repo root. The first frame is seen when the panel's green
-# shows where the centred window's client area lies, read off the screen
-# in a tight loop (one small helper process per look, so the figure
-# includes a few milliseconds of polling). Peak memory is VmHWM after the
+# Run it from the repo root (the game runs in a scratch folder with its
+# gfx/ linked in, never reading the repo's highscore.txt). The first frame
+# is seen when the panel's green shows where the centred window's client
+# area lies, read off the screen in a tight loop (one small helper process
+# per look, so the figure includes a few milliseconds of polling). Peak memory is VmHWM after the
 # game has run a second more. Wanted: at most 100 ms and 24 MB.
 #
 # On a busy machine the wall time says little, so the game's own CPU time
@@ -18,6 +19,7 @@ game=build/default/crunchtime
 [[ -x $game ]] || { echo "$game is missing: build first (cmake --build --preset default)" >&2; exit 1; }
 set -- "$(realpath "$game")"
 source "$(dirname "$0")/../tests/window/lib.bash"
+wt_enter_scratch
 
 now_us() { echo "${EPOCHREALTIME/./}"; }
 # "CPU WAIT" in milliseconds, summed over the threads of a process.

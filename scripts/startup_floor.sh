@@ -21,6 +21,7 @@ bare=$(realpath "$bare") preload=$(realpath "$preload") game=$(realpath "$game")
 set -- "$game"
 source "$(dirname "$0")/../tests/window/lib.bash"
 
+wt_enter_scratch
 wt_start_display
 python3 - "$runs" "$preload" "$game" "$bare" <<'PY'
 import os, statistics, subprocess, sys, time

@@ -2,7 +2,9 @@
 // the browser (preset web: build/web-bench/index.html). Prints the
 // median per-frame time of ROUNDS rounds of FRAMES frames, each drawn anew;
 // in the browser also as window.frameCostUs for scripts/web_figures.py.
-// Run it from the repo root natively (gfx/).
+// Run it from the repo root natively (gfx/): it works in a scratch folder
+// with the pictures linked in, as the benchmarks do, so the machine's
+// highscore.txt is never read.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,10 +14,20 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
+#else
+#include "scratch_folder.h"
 #endif
 
 int main() {
   constexpr int kRounds = 15, kFrames = 40;
+#ifndef __EMSCRIPTEN__
+  ScratchFolder scratch;
+  if (!scratch.enter("frame-cost")) {
+    std::fprintf(stderr, "frame_cost: no scratch folder\n");
+    return 1;
+  }
+  scratch.link_pictures();
+#endif
   std::string error;
   if (!bench::open_busiest(&error)) {
     std::fprintf(stderr, "frame_cost: %s\n", error.c_str());

@@ -45,8 +45,12 @@ inline int ceil_clamped(double v) {
 inline bool place(const Image& img, int frame, float x, float y, float sx, float sy, Box clip,
                   Placement* p) {
   const int cw = img.cell_w, ch = img.cell_h;
+  // Every cell's pixels must be there. A multiply, not a divide: this runs
+  // for every picture drawn and every hit test.
+  uint64_t need = 0;
   if (frame < 0 || frame >= img.cells || cw <= 0 || ch <= 0 ||
-      img.px.size() / (uint64_t(cw) * uint64_t(ch)) < uint64_t(img.cells))
+      __builtin_mul_overflow(uint64_t(cw) * uint64_t(ch), uint64_t(img.cells), &need) ||
+      img.px.size() < need)
     return false;
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(sx) || !std::isfinite(sy) ||
       !(sx > 0) || !(sy > 0))

@@ -283,11 +283,16 @@ class CollisionLayers {
   void clear();
   void write(int layer, const Image& img, int frame, float x, float y, float sx, float sy);
   bool test(int layer, const Image& img, int frame, float x, float y, float sx, float sy) const;
+  // Changes with every clear and write and is never that of other layers:
+  // a caller that kept it knows the marks are still what it left.
+  uint64_t version() const { return version_; }
 
  private:
   struct Layer;
   int w_, h_;
   std::vector<std::unique_ptr<Layer>> layers_;
+  uint32_t written_ = 0;  // bit i: layer i holds marks
+  uint64_t version_;
 };
 
 // Float to int by truncation toward zero, saturating; NaN gives 0. The game

@@ -12,6 +12,10 @@
 #include "draw/draw.h"
 #include "draw/file_reader.h"
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 namespace plat {
 
 namespace {
@@ -27,6 +31,53 @@ uint32_t premultiply(uint32_t argb) {
   if (a == 0) return 0;
   auto ch = [a](uint32_t c) { return (c * a + 127) / 255; };
   return a << 24 | ch(argb >> 16 & 0xFF) << 16 | ch(argb >> 8 & 0xFF) << 8 | ch(argb & 0xFF);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define CRUNCHTIME_SSSE3_CUT 1
+// Four pixels a step, their twelve bytes spread to four words by one
+// shuffle. Reads only the n pixels' own bytes; returns how many it did.
+__attribute__((target("ssse3"))) int cut_opaque_ssse3(const uint8_t* p, int n, uint32_t mask,
+                                                      uint32_t* out) {
+  const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+  const __m128i m = _mm_set1_epi32(int(mask));
+  int i = 0;
+  for (; 3 * i + 16 <= 3 * n; i += 4) {
+    const __m128i v =
+        _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 3 * i)), spread);
+    const __m128i masked = _mm_cmpeq_epi32(v, m);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_andnot_si128(masked, _mm_or_si128(v, opaque)));
+  }
+  return i;
+}
+const bool g_ssse3 = __builtin_cpu_supports("ssse3");
+#endif
+
+// n pixels of row y from column x of a 24-bit picture, the mask colour to
+// 0 and the rest opaque: no alpha to premultiply. Each pixel is read as
+// four bytes, all but the last, which may be the last of the file.
+void cut_opaque_row(const BmpDirect& d, int y, int x, int n, uint32_t* out) {
+  const uint8_t* p = d.top + y * d.step + int64_t(x) * 3;
+  const uint32_t mask = g_mask;
+  int i = 0;
+#ifdef CRUNCHTIME_SSSE3_CUT
+  if (g_ssse3) {
+    i = cut_opaque_ssse3(p, n, mask, out);
+    p += 3 * i;
+  }
+#endif
+  for (; i + 1 < n; ++i, p += 3) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    v &= 0xFFFFFF;
+    out[i] = v == mask ? 0 : v | 0xFF000000u;
+  }
+  if (i < n) {
+    const uint32_t v = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    out[i] = v == mask ? 0 : v | 0xFF000000u;
+  }
 }
 
 }  // namespace
@@ -91,14 +142,18 @@ std::unique_ptr<Image> decode_image(const void* data, size_t size, int cell_w, i
   for (int c = 0; c < cells; ++c) {
     int x0 = c % per_row * cell_w, y0 = c / per_row * cell_h;
     for (int y = 0; y < cell_h; ++y) {
-      const uint32_t* row = out.data();
-      if (in_place)
-        direct.row(y0 + y, x0, cell_w, out.data());
-      else
-        row = pic.px.get() + size_t(y0 + y) * w + x0;
-      for (int x = 0; x < cell_w; ++x) {
-        const uint32_t p = row[x];
-        out[size_t(x)] = (p & 0xFFFFFF) == g_mask ? 0 : premultiply(p);
+      if (in_place && direct.bytes == 3) {
+        cut_opaque_row(direct, y0 + y, x0, cell_w, out.data());
+      } else {
+        const uint32_t* row = out.data();
+        if (in_place)
+          direct.row(y0 + y, x0, cell_w, out.data());
+        else
+          row = pic.px.get() + size_t(y0 + y) * w + x0;
+        for (int x = 0; x < cell_w; ++x) {
+          const uint32_t p = row[x];
+          out[size_t(x)] = (p & 0xFFFFFF) == g_mask ? 0 : premultiply(p);
+        }
       }
       img->px.insert(img->px.end(), out.begin(), out.end());
     }

@@ -5,7 +5,19 @@
 
 namespace {
 constexpr int kProbeLayer = 1;
-}
+
+// What the layers hold since the last update wrote them: the cursor at a
+// pointer position, or nothing. Every item's update in a frame would clear
+// and write the very same, so while the layers are as it left them (their
+// version) and the cursor and position are the same, it stands.
+struct Probe {
+  uint64_t version = 0;
+  const plat::Image* cursor = nullptr;
+  int x = 0, y = 0;
+};
+Probe g_probe;
+
+}  // namespace
 
 int default_action() {
   TMessage::add_message(kNoHandlerText);
@@ -30,10 +42,12 @@ std::unique_ptr<TItem> TItem::Create(float x, float y, const plat::Image* gfx,
 
 int TItem::update(int view_x, int view_y, float zoom) {
   plat::CollisionLayers& layers = plat::layers();
-  layers.clear();
-  if (cursor_image) {
-    layers.write(kProbeLayer, *cursor_image, 0, float(plat::trunc_to_int(mouse_x)),
-                 float(plat::trunc_to_int(mouse_y)), 1, 1);
+  const int mx = plat::trunc_to_int(mouse_x), my = plat::trunc_to_int(mouse_y);
+  if (layers.version() != g_probe.version || cursor_image != g_probe.cursor || mx != g_probe.x ||
+      my != g_probe.y) {
+    layers.clear();
+    if (cursor_image) layers.write(kProbeLayer, *cursor_image, 0, float(mx), float(my), 1, 1);
+    g_probe = {layers.version(), cursor_image, mx, my};
   }
   bool hit = false;
   if (gfx) {

@@ -152,6 +152,30 @@ TEST(Image, CutsCellsRowByRow) {
   EXPECT_EQ(img->cell(1)[5 * 3 - 1], 0xFF200000u);
 }
 
+// Rows long enough to be cut several pixels at a time, from cells that
+// start anywhere in the row, give each pixel as a lone one would: mask
+// colour anywhere, near-mask colours kept, the last pixel of the file too.
+TEST(Image, LongRowsCutPixelByPixel) {
+  const int w = 23, h = 3;
+  std::vector<uint32_t> px(size_t(w) * h);
+  for (size_t i = 0; i < px.size(); ++i) {
+    const uint32_t v = uint32_t(i * 0x2F1D37u) & 0xFFFFFF;
+    px[i] = 0xFF000000u | (i % 5 == 0 ? 0xFF00FF : i % 7 == 0 ? 0xFF00FE : v);
+  }
+  px.back() = kMagenta;
+  for (int cw : {11, 23}) {
+    SCOPED_TRACE(cw);
+    auto img = decode(make_bmp(w, h, 24, px), cw, h, w / cw);
+    ASSERT_NE(img, nullptr);
+    for (int c = 0; c < img->cells; ++c)
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < cw; ++x) {
+          const uint32_t p = px[size_t(y) * w + size_t(c * cw + x)];
+          ASSERT_EQ(img->cell(c)[y * cw + x], p == kMagenta ? 0 : p) << c << " " << x << "," << y;
+        }
+  }
+}
+
 TEST(Image, ErrorsNameTheFile) {
   const std::string good = make_bmp(188, 100, 24, std::vector<uint32_t>(188 * 100, 0xFF336699));
   std::string huge = make_bmp(4, 4, 24, std::vector<uint32_t>(16, 0xFF336699));

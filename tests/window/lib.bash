@@ -26,6 +26,18 @@ WT_X=0 WT_Y=0 WT_W=0 WT_H=0
 
 wt_log() { echo "window test: $*" >&2; }
 
+# From here on the script works in a fresh folder of its own with the
+# repo's gfx/ linked in, as the test fixtures do: a game started from it
+# reads (and a won run writes) its own highscore.txt, never the repo's.
+# Paths given before must be absolute.
+wt_enter_scratch() {
+  local root
+  root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+  mkdir "$WT_TMP/run"
+  ln -s "$root/gfx" "$WT_TMP/run/gfx"
+  cd "$WT_TMP/run"
+}
+
 wt_fail() {
   wt_log "FAIL: $*"
   if [[ -n $WT_XVFB_PID ]] && ! kill -0 "$WT_XVFB_PID" 2>/dev/null; then

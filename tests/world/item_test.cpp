@@ -61,6 +61,27 @@ TEST_F(Item, TheHitTestUsesTheFirstCellWhateverIsShown) {
   EXPECT_EQ(hover_text, "Halves");
 }
 
+// Updates at a still pointer reuse the cursor the last one wrote, but only
+// while the layers are those it wrote: cleared by anyone, or new ones, they
+// get it again.
+TEST_F(Item, TheCursorProbeIsWrittenAgainWhenTheLayersChanged) {
+  plat::Image img = halves();
+  auto item = TItem::Create(10, 10, &img, "Halves", room_study);
+  mouse_x = 14 + 3;
+  mouse_y = 14 + 3;
+  auto hovers = [&] {
+    hover_text.clear();
+    item->update(0, 0, 1.4f);
+    return hover_text == "Halves";
+  };
+  ASSERT_TRUE(hovers());
+  EXPECT_TRUE(hovers());
+  plat::layers().clear();
+  EXPECT_TRUE(hovers());
+  plat::init(std::make_unique<plat::HeadlessBackend>());
+  EXPECT_TRUE(hovers());
+}
+
 TEST_F(Item, TheHitMatchesWhatIsDrawnForTheRealPictures) {
   // Where the chair draws, pointing hovers it; inside its box where it
   // does not draw, it does not.

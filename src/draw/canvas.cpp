@@ -119,7 +119,7 @@ const GlyphInk* glyph_ink() {
 #if defined(__SSE2__)
 // Each row byte as eight lane masks, all ones where the bit is set.
 struct RowMasks {
-  alignas(16) uint32_t lanes[256][8];
+  alignas(32) uint32_t lanes[256][8];
   constexpr RowMasks() : lanes{} {
     for (int b = 0; b < 256; ++b)
       for (int i = 0; i < 8; ++i) lanes[b][i] = b & (0x80 >> i) ? 0xFFFFFFFFu : 0;
@@ -162,14 +162,18 @@ inline void ink_two_tail(uint32_t* p, int room, uint32_t gb, uint32_t ob, uint32
 }
 
 #if defined(CRUNCHTIME_AVX2_FILL)
+// A row byte's eight lane masks in one register.
+__attribute__((target("avx2"))) inline __m256i row_mask(uint32_t bits) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(kRowMasks.lanes[bits]));
+}
+
 // Rows [first, last) of a glyph from p on (row `first` at p), one register
 // a row: where a row's bit is set the pixel takes the colour.
 __attribute__((target("avx2"))) void ink_glyph_avx2(uint32_t* p, size_t stride, const uint8_t* rows,
                                                     int first, int last, uint32_t color) {
   const __m256i c = _mm256_set1_epi32(int(color));
-  const __m256i lane = _mm256_setr_epi32(0x80, 0x40, 0x20, 0x10, 8, 4, 2, 1);
   for (int r = first; r < last; ++r, p += stride) {
-    const __m256i m = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(rows[r]), lane), lane);
+    const __m256i m = row_mask(rows[r]);
     auto* d = reinterpret_cast<__m256i*>(p);
     _mm256_storeu_si256(d, _mm256_blendv_epi8(_mm256_loadu_si256(d), c, m));
   }
@@ -180,7 +184,6 @@ __attribute__((target("avx2"))) void ink_two_avx2(uint32_t* line, size_t stride,
                                                   const uint64_t* o, size_t words, int rows,
                                                   int room, uint32_t text, uint32_t ring) {
   const __m256i t = _mm256_set1_epi32(int(text)), q = _mm256_set1_epi32(int(ring));
-  const __m256i lane = _mm256_setr_epi32(0x80, 0x40, 0x20, 0x10, 8, 4, 2, 1);
   for (int r = 0; r < rows; ++r, line += stride, g += words, o += words) {
     for (size_t k = 0; k < words; ++k) {
       uint64_t gw = g[k], ow = o[k];
@@ -192,10 +195,7 @@ __attribute__((target("avx2"))) void ink_two_avx2(uint32_t* line, size_t stride,
           ink_two_tail(p, room - c, gb, ob, text, ring);
           continue;
         }
-        const __m256i mg =
-            _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(int(gb)), lane), lane);
-        const __m256i mo =
-            _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(int(ob)), lane), lane);
+        const __m256i mg = row_mask(gb), mo = row_mask(ob);
         auto* d = reinterpret_cast<__m256i*>(p);
         const __m256i v = _mm256_blendv_epi8(_mm256_loadu_si256(d), q, mo);
         _mm256_storeu_si256(d, _mm256_blendv_epi8(v, t, mg));

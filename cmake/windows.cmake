@@ -38,7 +38,7 @@ if(CRUNCHTIME_TESTS)
   include(GoogleTest)
   file(GLOB_RECURSE TEST_SOURCES CONFIGURE_DEPENDS tests/*_test.cpp)
   list(FILTER TEST_SOURCES EXCLUDE REGEX
-    "/tests/(platform/files|draw/image|rules/(hiscore_faults|kill_write|readonly_win))_test\\.cpp$")
+    "/tests/(platform/(files|sdl_backend)|draw/image|rules/(hiscore_faults|kill_write|readonly_win))_test\\.cpp$")
   list(FILTER TEST_SOURCES EXCLUDE REGEX "/tests/(web|window)/")
   add_library(crunchtime_headless STATIC tests/support/headless_backend.cpp)
   target_include_directories(crunchtime_headless PUBLIC tests/support)

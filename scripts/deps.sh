@@ -4,6 +4,7 @@
 #   scripts/deps.sh run      build and play
 #   scripts/deps.sh package  also the Debian package and its lintian check
 #   scripts/deps.sh test     also the tests, sanitizers, fuzzers, benchmarks
+#                            (XTest for the input latency figure)
 #                            (the package test included) and the browser
 #                            build and its tests
 #   scripts/deps.sh web      the browser build (make web, make web-run)
@@ -29,7 +30,7 @@ web_packages=(cmake ninja-build make emscripten libstb-dev python3)
 # from Debian's sources and run under Wine (fonts-wine for its captions and
 # message boxes).
 windows_packages=(cmake ninja-build make libstb-dev g++-mingw-w64-x86-64-posix googletest zip)
-test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libx11-dev zlib1g-dev clang
+test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libx11-dev libxtst-dev zlib1g-dev clang
   libbenchmark-dev xvfb xdotool "${web_packages[@]}" chromium chromium-driver python3-selenium
   "${windows_packages[@]}" wine wine64 fonts-wine unzip)
 format_packages=(clang-format)

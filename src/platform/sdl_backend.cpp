@@ -204,9 +204,12 @@ class SdlBackend : public Backend {
   }
 
   // SDL wakes on the first event without taking it; pump() takes it.
+  // Waking, SDL queues its end-of-poll marker ahead of the new events, and
+  // SDL_PollEvent stops at that marker: left there, the frame after a wake
+  // would read nothing and the input would wait a whole slot more.
   void wait_for_input(uint32_t tick) override {
     const int32_t ahead = int32_t(tick - ticks());
-    if (ahead > 0) SDL_WaitEventTimeout(nullptr, ahead);
+    if (ahead > 0 && SDL_WaitEventTimeout(nullptr, ahead)) SDL_FlushEvent(SDL_POLLSENTINEL);
   }
 
   void error_box(const std::string& message) override {

@@ -1,7 +1,8 @@
 // The game's drawing: pictures, the software frame, the font and the
 // collision layers. Plain memory and arithmetic only; it knows no window,
 // browser or event, so the picture tool and the tests use it alone. The
-// machine (platform/platform.h) meets it only where a backend shows a frame.
+// platform layer holds the one canvas and collision layers
+// (platform/context.cpp) and hands the finished canvas to a backend to show.
 #pragma once
 
 #include <array>

@@ -1,4 +1,5 @@
-// What a click on each item does, and the commands of the two menus.
+// What a click on each item does, and the commands of the two menus. The
+// door phone's click is with the visitors, in events.cpp.
 #pragma once
 
 int click_workstation();

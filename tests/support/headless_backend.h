@@ -1,6 +1,7 @@
 // The scripted backend of tests and benchmarks: no window; the clock is
-// virtual and moves only through sleep() and advance(); the last shown
-// frame can be read back.
+// virtual and moves only when the game sleeps or waits for input, or when
+// a test calls set_ticks() or advance(); the last shown frame can be read
+// back.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,6 @@
 #include "rules/events.h"
 
+#include <iterator>
 #include <string>
 
 #include "platform/platform.h"
@@ -15,30 +16,49 @@ constexpr int kMaxUpdates = 2;
 constexpr int kVisitHours = 10;
 constexpr int kWarningHours = 5;
 
-// What the door phone says for each visitor code.
-const char* const kVisitorTexts[4] = {"Visit from mom", "Prank call", "You won money",
-                                      "Pizza delivery"};
-
-void let_in(int who) {
-  switch (who) {
-    case kVisitorMom:
-      item_sofa->active = 1;
-      item_sofa->clicklabel = "'Wouldn't it be nice with a cup of coffee', sez Mom";
-      visit_hours_left = kVisitHours;
-      break;
-    case kVisitorPrank:
-      self_esteem = add_sat(self_esteem, -60);  // clicks may already have sunk it
-      if (self_esteem < 0) self_esteem = 0;
-      break;
-    case kVisitorMoney:
-      economy = add_sat(economy, 200);  // rings can repeat without end
-      break;
-    case kVisitorPizza:
-      starvation = 0;
-      item_table->active = 1;
-      break;
-  }
+void mom_comes_in() {
+  item_sofa->active = 1;
+  item_sofa->clicklabel = "'Wouldn't it be nice with a cup of coffee', sez Mom";
+  visit_hours_left = kVisitHours;
 }
+
+void prank_call() {
+  self_esteem = add_sat(self_esteem, -60);  // clicks may already have sunk it
+  if (self_esteem < 0) self_esteem = 0;
+}
+
+void money_won() {
+  economy = add_sat(economy, 200);  // rings can repeat without end
+}
+
+void pizza_arrives() {
+  starvation = 0;
+  item_table->active = 1;
+}
+
+struct VisitorRow {
+  const char* says;
+  void (*let_in)();
+  bool by_chance;
+};
+
+constexpr VisitorRow kVisitors[] = {
+#define VISITOR(code, says, let_in, by_chance) {says, let_in, by_chance},
+#include "rules/visitors.def"
+#undef VISITOR
+};
+constexpr int kVisitorCount = int(std::size(kVisitors));
+
+// The bell's draw is over the leading rows that may come by chance.
+constexpr int chance_visitors() {
+  int n = 0;
+  while (n < kVisitorCount && kVisitors[n].by_chance) ++n;
+  for (int i = n; i < kVisitorCount; ++i)
+    if (kVisitors[i].by_chance) return -1;
+  return n;
+}
+constexpr int kChanceVisitors = chance_visitors();
+static_assert(kChanceVisitors > 0, "visitors the bell may bring come first");
 
 }  // namespace
 
@@ -46,7 +66,7 @@ bool door_bell_hour() {
   if (plat::rand(0, 15) != 0) return false;
   TAlert::show("Door bell is ringing");
   bell_hour = hours_left;
-  visitor = plat::rand(0, 2);
+  visitor = plat::rand(0, kChanceVisitors - 1);
   // While Mom is here every caller is a prank.
   if (item_sofa->active) visitor = kVisitorPrank;
   doorbell_ringing = 1;
@@ -89,9 +109,10 @@ int click_doorphone() {
   if (!standing) return 0;
   item_doorphone->clicklabel = "Nobody outside";
   // A visitor waits only while no hour passes.
-  if (doorbell_ringing && bell_hour == hours_left && visitor >= 0 && visitor <= kVisitorPizza) {
-    item_doorphone->clicklabel = kVisitorTexts[visitor];
-    let_in(visitor);
+  if (doorbell_ringing && bell_hour == hours_left && visitor >= 0 && visitor < kVisitorCount) {
+    const VisitorRow& row = kVisitors[visitor];
+    item_doorphone->clicklabel = row.says;
+    row.let_in();
     visitor = 0;
     doorbell_ringing = 0;
     bell_hour = -1;

@@ -3,7 +3,11 @@
 
 #include "state/game_state.h"
 
-enum Visitor { kVisitorMom = 0, kVisitorPrank = 1, kVisitorMoney = 2, kVisitorPizza = 3 };
+enum Visitor {
+#define VISITOR(code, says, let_in, by_chance) code,
+#include "rules/visitors.def"
+#undef VISITOR
+};
 
 // The checks of one hour, in the order the clock makes them. Each returns
 // true when it cut the hour short.

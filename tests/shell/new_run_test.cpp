@@ -42,54 +42,70 @@ uintptr_t code(int (*f)()) {
   return reinterpret_cast<uintptr_t>(f);
 }
 
-// Every value of the game's state as text; pointers as what they point at
-// (an index of this run's rooms or items, a picture's size and pixels).
+// Every value of the game's state as text, from the state's own list;
+// pointers as what they point at (an index of this run's rooms or items, a
+// picture's size and pixels).
+void dump(std::ostream& out, int v) {
+  out << v;
+}
+void dump(std::ostream& out, float v) {
+  out << std::hexfloat << v << std::defaultfloat;
+}
+void dump(std::ostream& out, const std::string& v) {
+  out << v;
+}
+void dump(std::ostream& out, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) out << "\n  " << line;
+}
+void dump(std::ostream& out, const std::shared_ptr<TPopMenu>& menu) {
+  if (!menu) return;
+  out << menu->title << " " << menu->hovered;
+  for (const auto& e : menu->list) out << "\n  " << e->label << " " << code(e->command);
+}
+void dump(std::ostream& out, const Feed& feed) {
+  for (const FeedLine& m : feed) out << "\n  " << m.message << " " << m.millisec;
+}
+void dump(std::ostream& out, const TRoom* room) {
+  out << index_in(rooms, room);
+}
+void dump(std::ostream& out, const RoomList& all) {
+  for (const TRoom* r : all) {
+    if (!r) continue;
+    out << "\n  " << r->name << " " << r->red << " " << r->green << " " << r->blue;
+    for (float f : r->coords) out << " " << f;
+  }
+}
+void dump(std::ostream& out, const WallOutlines& outlines) {
+  for (const auto& outline : outlines) {
+    out << "\n ";
+    for (float f : outline) out << " " << f;
+  }
+}
+void dump(std::ostream& out, TAction f) {
+  out << code(f);
+}
+void dump(std::ostream& out, const ItemList& all) {
+  for (const TItem* it : all) {
+    if (!it) continue;
+    out << "\n  " << it->label << " " << it->x << " " << it->y << " " << picture(it->gfx) << " "
+        << it->clicklabel << " " << it->clicktime << " " << it->active << " " << it->enabled << " "
+        << index_in(rooms, it->room) << " " << code(it->action);
+  }
+}
+
 std::string state_text() {
   std::ostringstream out;
-  out << std::hexfloat;
-#define V(x) out << #x " " << (x) << "\n"
-  V(hours_left), V(progress), V(self_esteem), V(fatigue), V(caffeine), V(starvation);
-  V(economy), V(score), V(hiscore), V(asleep), V(hours_slept), V(standing);
-  for (const std::string& line : panel_lines) out << "panel " << line << "\n";
-  V(game_won), V(deadline_reached), V(end_screen);
-  V(doorbell_ringing), V(bell_hour), V(visitor), V(visit_hours_left), V(updates_count);
-  V(deadline_warned), V(hover_text), V(clicked);
-  V(view_x), V(view_y), V(zoom), V(mouse_x), V(mouse_y), V(drag_mouse_x), V(drag_mouse_y);
-  V(drag_view_x), V(drag_view_y), V(last_wheel);
-  V(alert_text), V(alert_shown);
-  if (active_menu) {
-    out << "menu " << active_menu->title << " " << active_menu->hovered << "\n";
-    for (const auto& e : active_menu->list)
-      out << "  " << e->label << " " << code(e->command) << "\n";
-  }
-  for (const FeedLine& m : messages) out << "feed " << m.message << " " << m.millisec << "\n";
-  V(message_count);
-  V(index_in(rooms, room_study)), V(index_in(rooms, room_living)), V(index_in(rooms, room_hall));
-  V(index_in(rooms, room_kitchen)), V(index_in(rooms, room_bathroom));
-  for (const TRoom* r : rooms) {
-    if (!r) continue;
-    out << "room " << r->name << " " << r->red << " " << r->green << " " << r->blue;
-    for (float f : r->coords) out << " " << f;
-    out << "\n";
-  }
-  for (const auto& outline : wall_outlines) {
-    out << "wall";
-    for (float f : outline) out << " " << f;
-    out << "\n";
-  }
-  V(index_in(rooms, current_room)), V(room_changed), V(code(sleeping_action));
-#define PICTURE(global, ...) V(picture(global));
-#define ITEM(global, ...) V(index_in(items, global));
+#define STATE(type, name, start) \
+  out << #name " ";              \
+  dump(out, name);               \
+  out << "\n";
+#include "state/game_state.def"
+#undef STATE
+#define PICTURE(global, ...) out << #global " " << picture(global) << "\n";
+#define ITEM(global, ...) out << #global " " << index_in(items, global) << "\n";
 #include "state/items.def"
 #undef PICTURE
 #undef ITEM
-  for (const TItem* it : items) {
-    if (!it) continue;
-    out << "item " << it->label << " " << it->x << " " << it->y << " " << picture(it->gfx) << " "
-        << it->clicklabel << " " << it->clicktime << " " << it->active << " " << it->enabled << " "
-        << index_in(rooms, it->room) << " " << code(it->action) << "\n";
-  }
-#undef V
   return out.str();
 }
 

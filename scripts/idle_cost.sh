@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # What programs cost while they idle in their window under Xvfb: CPU time
-# of the program and of the X server as a share of one core, and the
-# program's resident memory (now and at its peak).
+# of the program and of the X server as a share of one core (the kernel's
+# per-thread nanoseconds), the program's wakes a second, and its resident
+# memory (now and at its peak).
 #
 #   scripts/idle_cost.sh [SECONDS]
 #       the game, the bare presenter of build/default showing the same
-#       unchanged frame 60 times a second (--still) and the bare presenter
-#       waking every 500 ms to show one changed frame (--blink), one after
-#       the other on one X server, each idle for SECONDS (default 10) with
-#       the pointer still; then the game's portrait blink, read off the
-#       screen (it must change every 500 ms while everything else stands
-#       still). GAME=path runs another build of the game. Wanted: the game
-#       at most 3 times the 500 ms waker.
+#       unchanged frame 60 times a second (--still) and a plain SDL2
+#       program with nothing of the game in it waking every 500 ms to show
+#       one changed square (bare_sdl --blink), one after the other on one X
+#       server, each idle for SECONDS (default 10) with the pointer still;
+#       then the game's portrait blink, read off the screen (it must change
+#       every 500 ms while everything else stands still). GAME=path runs
+#       another build of the game. Wanted: the game's wakes at most 1.3
+#       times the 500 ms waker's, its CPU at most 1.5 times.
 #   scripts/idle_cost.sh PROGRAM [SECONDS] [ARGS...]
 #       one program alone
 #
@@ -23,7 +25,7 @@ set -euo pipefail
 if [[ $# == 0 || $1 =~ ^[0-9]+$ ]]; then
   seconds=${1:-10}
   programs=("${GAME:-build/default/crunchtime}" build/default/bare_presenter
-    build/default/bare_presenter)
+    build/default/bare_sdl)
   modes=("" --still --blink)
   args=()
   blink=1
@@ -44,19 +46,24 @@ set -- "${programs[0]}"
 source "$(dirname "$0")/../tests/window/lib.bash"
 wt_enter_scratch
 
-hz=$(getconf CLK_TCK)
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# CPU in nanoseconds, summed over the process's threads (the scheduler's
+# own count: clock ticks of 10 ms say nothing of an idle program), and its
+# wakes: the times its threads went to sleep of their own accord.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s }'; }
+wakes() {
+  cat /proc/"$1"/task/*/status 2>/dev/null | awk '$1 == "voluntary_ctxt_switches:" { s += $2 } END { printf "%d", s }'
+}
 status_kb() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/status"; }
 
-# Sets CPU, XCPU (percent of a core), RSS and HWM (MB) of the program in
-# WT_PID over `seconds`.
+# Sets CPU, XCPU (percent of a core), WAKES (a second), RSS and HWM (MB) of
+# the program in WT_PID over `seconds`.
 measure() {
-  local p0 x0 t0 p1 x1 t1
-  p0=$(cpu_ticks "$WT_PID") x0=$(cpu_ticks "$WT_XVFB_PID") t0=$(date +%s.%N)
+  local p0 x0 w0 t0 p1 x1 w1 t1
+  p0=$(cpu_ns "$WT_PID") x0=$(cpu_ns "$WT_XVFB_PID") w0=$(wakes "$WT_PID") t0=$(date +%s.%N)
   sleep "$seconds"
-  p1=$(cpu_ticks "$WT_PID") x1=$(cpu_ticks "$WT_XVFB_PID") t1=$(date +%s.%N)
-  read -r CPU XCPU < <(awk -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v t0="$t0" -v t1="$t1" \
-    -v hz="$hz" 'BEGIN { t = t1 - t0; printf "%.2f %.2f\n", 100 * p / hz / t, 100 * x / hz / t }')
+  p1=$(cpu_ns "$WT_PID") x1=$(cpu_ns "$WT_XVFB_PID") w1=$(wakes "$WT_PID") t1=$(date +%s.%N)
+  read -r CPU XCPU WAKES < <(awk -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v w=$((w1 - w0)) \
+    -v t0="$t0" -v t1="$t1" 'BEGIN { t = t1 - t0; printf "%.3f %.3f %.2f\n", p / 1e7 / t, x / 1e7 / t, w / t }')
   RSS=$(awk -v k="$(status_kb "$WT_PID" VmRSS)" 'BEGIN { printf "%.1f", k / 1024 }')
   HWM=$(awk -v k="$(status_kb "$WT_PID" VmHWM)" 'BEGIN { printf "%.1f", k / 1024 }')
 }
@@ -103,20 +110,21 @@ for i in "${!programs[@]}"; do
   wt_move 320 240  # over the apartment, then still
   sleep 2          # let start-up settle before measuring
   measure
-  results+=("${name// /} $CPU $XCPU $RSS $HWM")
-  printf '%s: %.1f %% of a core, X server %.1f %%, resident %s MB (peak %s MB) over %s s\n' \
-    "$name" "$CPU" "$XCPU" "$RSS" "$HWM" "$seconds"
+  results+=("${name// /} $CPU $XCPU $WAKES")
+  printf '%s: %.2f %% of a core, X server %.2f %%, %.2f wakes a second, resident %s MB (peak %s MB) over %s s\n' \
+    "$name" "$CPU" "$XCPU" "$WAKES" "$RSS" "$HWM" "$seconds"
   if ((blink)) && [[ $name == crunchtime ]]; then portrait_blink; fi
   wt_key Escape
   wt_expect_exit0 "$name after Escape"
 done
 if ((${#results[@]} == 3)); then
   printf '%s\n' "${results[@]}" | awk '
-    { name[NR] = $1; cpu[NR] = $2; x[NR] = $3 }
+    { name[NR] = $1; cpu[NR] = $2; x[NR] = $3; w[NR] = $4 }
     END {
       for (i = 2; i <= 3; i++)
-        printf "%s against %s: CPU %.2f / %.2f = %.2f; with the X server %.2f / %.2f = %.2f\n",
+        printf "%s against %s: CPU %.3f / %.3f = %.2f; with the X server %.3f / %.3f = %.2f; wakes %.2f / %.2f = %.2f\n",
           name[1], name[i], cpu[1], cpu[i], cpu[i] ? cpu[1] / cpu[i] : 0,
-          cpu[1] + x[1], cpu[i] + x[i], (cpu[i] + x[i]) ? (cpu[1] + x[1]) / (cpu[i] + x[i]) : 0
+          cpu[1] + x[1], cpu[i] + x[i], (cpu[i] + x[i]) ? (cpu[1] + x[1]) / (cpu[i] + x[i]) : 0,
+          w[1], w[i], w[i] ? w[1] / w[i] : 0
     }'
 fi

@@ -67,8 +67,16 @@ void show() {
   g_ctx->backend->show(g_ctx->canvas);
 }
 void idle_until(uint32_t until) {
-  g_ctx->backend->wait_for_input(until);
-  g_ctx->pacer.skip_to(g_ctx->backend->ticks());
+  const uint32_t wake = g_ctx->pacer.wake_for(until);
+  g_ctx->backend->wait_for_input(wake);
+  // Woken by input: the next slot. Woken on time or a little after (a
+  // system's wait may round up): the frame of that slot is made at once,
+  // not a slot later.
+  const uint32_t now = g_ctx->backend->ticks();
+  g_ctx->pacer.skip_to(int32_t(now - wake) >= 0 ? wake : now);
+}
+void rest(uint32_t ms) {
+  g_ctx->pacer.rest_until(g_ctx->backend->ticks() + ms);
 }
 
 bool frame_due(uint32_t early_ms) {

@@ -13,12 +13,15 @@ uint32_t Pacer::wait(Backend& b) {
     due_ = now;
     slot_ = 0;
   }
-  // Signed view of an unsigned difference: right across the wrap.
-  int32_t ahead = int32_t(due_ - now);
-  if (ahead > 0) {
-    b.sleep_until(due_);
-    now = due_;
-  } else if (ahead < 0) {
+  // Signed views of unsigned differences: right across the wrap.
+  uint32_t wake = due_;
+  if (resting_ && int32_t(rest_end_ - wake) > 0) wake = rest_end_;
+  resting_ = false;
+  if (int32_t(wake - now) > 0) {
+    b.sleep_until(wake);
+    now = wake;
+  }
+  if (int32_t(now - due_) > 0) {
     due_ = now;  // late: restart the schedule from now
     slot_ = 0;
   }
@@ -36,6 +39,19 @@ void Pacer::skip_to(uint32_t now) {
     due_ += kSlots[slot_];
     slot_ = (slot_ + 1) % 3;
   }
+}
+
+void Pacer::rest_until(uint32_t tick) {
+  resting_ = true;
+  rest_end_ = tick;
+}
+
+uint32_t Pacer::wake_for(uint32_t tick) const {
+  Pacer then = *this;
+  then.skip_to(tick);
+  uint32_t wake = then.started_ ? then.due_ : tick;
+  if (resting_ && int32_t(rest_end_ - wake) > 0) wake = rest_end_;
+  return wake;
 }
 
 bool Pacer::due(uint32_t now, uint32_t early) const {

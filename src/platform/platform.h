@@ -175,11 +175,21 @@ class Pacer {
   // After the loop slept: the slots that passed go by unused, so the next
   // frame still comes in its slot of the schedule.
   void skip_to(uint32_t now);
+  // The loop rests until `tick` at least before its next frame. Taken into
+  // the next wait, so resting costs no wake of its own; a rest that ends
+  // after the next slot makes that frame late.
+  void rest_until(uint32_t tick);
+  // When a loop that has nothing to show before `tick` should wake: the
+  // first slot at or after it (the frame that shows the change is made
+  // right then), not before the rest ends.
+  uint32_t wake_for(uint32_t tick) const;
 
  private:
   bool started_ = false;
   uint32_t due_ = 0;
   int slot_ = 0;
+  bool resting_ = false;
+  uint32_t rest_end_ = 0;
 };
 
 // ---------------------------------------------------------------- context
@@ -208,6 +218,8 @@ void show();
 // Sleeps until input arrives or the tick `until`, and lets the slots that
 // passed go by: for a loop whose frames would draw nothing new till then.
 void idle_until(uint32_t until);
+// The loop's rest of `ms` after a frame, taken in the next wait.
+void rest(uint32_t ms);
 // Pacer::due() on the context's pacer and clock.
 bool frame_due(uint32_t early_ms);
 // The clock as the game keeps it: a signed 32-bit view of the tick count.

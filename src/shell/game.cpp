@@ -149,9 +149,13 @@ bool frame() {
   const bool drew = draw_if_changed();
   const bool read = in.events() != g_events_read;
   g_events_read = in.events();
-  g_still = !drew && !read && !in.any_button_down();
+  // Once still, only the clock changes what a frame without input shows,
+  // and next_timed_change() wakes the loop for each such change: a frame
+  // that drew one is still too. After input, still means a frame that
+  // drew nothing (input read can change what the frame after shows).
+  g_still = !read && !in.any_button_down() && (!drew || g_still);
   plat::show();
-  plat::delay(1);
+  plat::rest(1);
   return true;
 }
 

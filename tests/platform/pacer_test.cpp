@@ -113,3 +113,37 @@ TEST(Pacer, TicksThatComeEarlyAreSkipped) {
     EXPECT_GE(frames, 400);  // and not starved either
   }
 }
+
+// The loop's rest after a frame is taken in the next wait: one sleep a
+// frame, the slots kept; a rest that runs past the slot makes it late.
+TEST(Pacer, TheRestAfterAFrameIsPartOfTheNextWait) {
+  plat::Pacer p;
+  FakeClock clock;
+  clock.now = 1000;
+  p.wait(clock);  // shown at 1000, next slot 1016
+  for (uint32_t slot : {1016u, 1033u, 1050u}) {
+    clock.now += 3;  // drawing
+    p.rest_until(clock.now + 1);
+    clock.sleeps.clear();
+    EXPECT_EQ(p.wait(clock), slot);
+    EXPECT_EQ(clock.sleeps.size(), 1u);
+  }
+  clock.now = 1065;  // a frame that ends a millisecond before its slot
+  p.rest_until(1067);
+  EXPECT_EQ(p.wait(clock), 1067u);  // late: the schedule restarts there
+  EXPECT_EQ(p.wait(clock), 1067u + 16);
+}
+
+// A loop with nothing to show until a tick wakes in the slot that shows it.
+TEST(Pacer, AnIdleLoopWakesInTheSlotOfTheChange) {
+  plat::Pacer p;
+  FakeClock clock;
+  clock.now = 1000;
+  p.wait(clock);  // slots at 1000, 1016, 1033, 1050, ...
+  const struct {
+    uint32_t change, wake;
+  } cases[] = {{1016, 1016}, {1017, 1033}, {1500, 1500}, {1501, 1516}, {1010, 1016}};
+  for (const auto& c : cases) EXPECT_EQ(p.wake_for(c.change), c.wake) << c.change;
+  p.rest_until(1020);  // never before the rest ends
+  EXPECT_EQ(p.wake_for(1005), 1020u);
+}

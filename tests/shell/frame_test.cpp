@@ -331,15 +331,15 @@ TEST_F(Frame, AStillSceneIsNotDrawnAgainButEveryChangeIs) {
   EXPECT_NE(plat::canvas().version(), scribbled);
 }
 
-// Each change of the shown picture over `ms` of the clock, with the tick it
+// Each change of the shown picture up to the tick `end`, with the tick it
 // came at; with `sleep` the loop sleeps while nothing changes, as the
 // desktop loop does.
-std::vector<std::pair<uint32_t, uint64_t>> changes(plat::HeadlessBackend& hb, uint32_t ms,
+std::vector<std::pair<uint32_t, uint64_t>> changes(plat::HeadlessBackend& hb, uint32_t end,
                                                    bool sleep) {
   std::vector<std::pair<uint32_t, uint64_t>> out;
-  const uint32_t end = hb.ticks() + ms;
   uint64_t last = 0;
-  while (int32_t(end - hb.ticks()) > 0) {
+  // Input comes at `end`: the frames before it are those due before it.
+  while (plat::frame_due(end - hb.ticks() - 1)) {
     EXPECT_TRUE(frame());
     uint64_t h = 1469598103934665603ull;
     for (int i = 0; i < 640 * 480; ++i) h = (h ^ hb.shown().pixels()[i]) * 1099511628211ull;
@@ -360,16 +360,24 @@ TEST_F(Frame, ALoopThatSleepsWhileNothingChangesShowsTheSameAtTheSameTicks) {
   for (int sleep = 0; sleep < 2; ++sleep) {
     if (sleep) SetUp();
     ASSERT_TRUE(click(kBathX, kBathY));
-    runs[sleep] = changes(*hb_, 3000, sleep);
+    const uint32_t t0 = hb_->ticks();
+    runs[sleep] = changes(*hb_, t0 + 3000, sleep);
     hb_->move_mouse(kHallX, kHallY);
     hb_->button(plat::kMouseRight, true);
-    auto held = changes(*hb_, 1000, sleep);
+    auto held = changes(*hb_, t0 + 4000, sleep);
     hb_->move_mouse(kHallX - 30, kHallY - 20);
     runs[sleep].insert(runs[sleep].end(), held.begin(), held.end());
     hb_->button(plat::kMouseRight, false);
-    held = changes(*hb_, 6000, sleep);
+    const int before_still = hb_->frames_shown();
+    held = changes(*hb_, t0 + 10000, sleep);
     runs[sleep].insert(runs[sleep].end(), held.begin(), held.end());
     frames[sleep] = hb_->frames_shown();
+    // Left alone, the sleeping loop makes one frame for each timed change
+    // (the blinks, the line's end), beside the frame that read the release
+    // and the one after it.
+    if (sleep) {
+      EXPECT_LE(frames[sleep] - before_still, int(held.size()) + 2);
+    }
   }
   EXPECT_EQ(runs[0], runs[1]);
   EXPECT_GE(runs[0].size(), 20u);  // blinks, the drag, the line's end

@@ -70,7 +70,7 @@ mkdir -p "$(dirname "$WINEPREFIX")"
 # The session's services start with the first program and would hold its
 # output open after it ended (a test runner waits for that), so an empty
 # program starts them, with none of our output.
-if "$wineserver" -p 30 </dev/null >/dev/null 2>&1; then
+if "$wineserver" -p30 </dev/null >/dev/null 2>&1; then
   "$wine" cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
 fi
 

@@ -13,6 +13,7 @@
 
 #include "draw/draw.h"
 #include "platform/platform.h"
+#include "rules/rules_fixture.h"
 #include "scratch_dir.h"
 
 namespace fs = std::filesystem;
@@ -67,6 +68,8 @@ TEST_F(WinFiles, WritesThroughAFreshTemporaryAndRemovesStaleOnes) {
     EXPECT_TRUE(e.path().filename() == "highscore.txt" ||
                 e.path().filename() == "highscore.txt.lock")
         << e.path();
+  // The lock file that stays says what it is for.
+  EXPECT_NE(get("highscore.txt.lock").find("highscore.txt"), std::string::npos);
 }
 
 TEST_F(WinFiles, ReplaceDecidesFromTheLineReadUnderTheLock) {
@@ -168,4 +171,35 @@ TEST_F(WinFiles, PicturesAreReadOnlyFromRegularFiles) {
     EXPECT_NE(error.find(here), std::string::npos) << error;
     EXPECT_NE(error.find(c.why), std::string::npos) << error;
   }
+}
+
+// Another game holds the lock past the wait: the win is not written, and
+// the feed says so. Once the lock is free the next better score is kept.
+using WinEnding = RulesTest;
+TEST_F(WinEnding, AScoreTheLockKeptOutIsSaidNotKept) {
+  std::ofstream(kHighscoreFile, std::ios::binary) << "300\r\n";
+  HANDLE lock = CreateFileA("highscore.txt.lock", GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  OVERLAPPED at{};
+  ASSERT_TRUE(LockFileEx(lock, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at));
+  hiscore = 300;
+  score = 400;
+  hours_left = 0;
+  economy = 0;
+  finish_game();
+  CloseHandle(lock);
+  EXPECT_EQ(alert_text, "SCORE: 400");
+  EXPECT_EQ(last_message(), kScoreNotKeptText);
+  auto bytes = [](const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(bytes(kHighscoreFile), "300\r\n");
+
+  score = 500;
+  finish_game();
+  EXPECT_EQ(bytes(kHighscoreFile), "500\r\n");
+  EXPECT_EQ(message_count, 1);
 }

@@ -285,8 +285,9 @@ class SdlBackend : public Backend {
     SDL_PumpEvents();
     if (SDL_HasEvent(SDL_QUIT)) return;
     // Centred on the screen rather than on the window, which may be larger
-    // than the screen; lines short enough for the screen's width (the box's
-    // font is some 6 pixels a character, its frame some 80).
+    // than the screen, in lines short enough for the screen's width (X's
+    // usual box font is 6 pixels a character; 8 leaves room for a wider
+    // one, 80 for the box's frame).
     std::string text = message;
     box_text_shown_whole(text);
     SDL_Rect area;

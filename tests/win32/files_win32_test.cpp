@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "draw/draw.h"
+#include "draw/win32_text.h"
 #include "platform/platform.h"
 #include "rules/rules_fixture.h"
 #include "scratch_dir.h"
@@ -171,6 +172,33 @@ TEST_F(WinFiles, PicturesAreReadOnlyFromRegularFiles) {
     EXPECT_NE(error.find(here), std::string::npos) << error;
     EXPECT_NE(error.find(c.why), std::string::npos) << error;
   }
+}
+
+// The program's own folder, set as the program sets it, with a path past
+// MAX_PATH: relative names are taken from it, and messages name it.
+TEST_F(WinFiles, RelativeNamesAreTakenFromTheProgramsFolder) {
+  const std::wstring here = fs::current_path().wstring();
+  std::wstring deep = here;
+  for (wchar_t c : {L'a', L'b', L'c', L'd', L'e'}) {
+    deep += L'\\' + std::wstring(60, c);
+    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + deep).c_str(), nullptr));
+  }
+  ASSERT_GT(deep.size(), size_t(MAX_PATH));
+  plat::set_base_folder(deep);
+  EXPECT_TRUE(plat::write_line_file("highscore.txt", "77"));
+  EXPECT_TRUE(plat::write_line_file("highscore.txt", "78"));
+  std::string line, error;
+  EXPECT_EQ(plat::read_line_file("highscore.txt", &line), plat::LineRead::kRead);
+  EXPECT_EQ(line, "78");
+  EXPECT_EQ(plat::load_image("gfx/none.bmp", &error), nullptr);
+  EXPECT_EQ(error, "gfx/none.bmp in " + plat::narrow(deep) + ": No such file or directory");
+  plat::set_base_folder(L"");
+  EXPECT_FALSE(fs::exists("highscore.txt"));
+  // What the plain form cannot reach is removed through the long one.
+  for (const wchar_t* name : {L"highscore.txt", L"highscore.txt.lock"})
+    EXPECT_TRUE(DeleteFileW((L"\\\\?\\" + deep + L'\\' + name).c_str()));
+  for (; deep != here; deep.resize(deep.rfind(L'\\')))
+    EXPECT_TRUE(RemoveDirectoryW((L"\\\\?\\" + deep).c_str()));
 }
 
 // Another game holds the lock past the wait: the win is not written, and

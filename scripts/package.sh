@@ -28,10 +28,17 @@ rm -rf "$out"
 src=$out/crunchtime-$version
 mkdir -p "$src"
 
-# The tree as it is, uncommitted edits included, without build output or
-# ignored files; outside a git checkout, everything but build/.
+# The tracked tree as it is, uncommitted edits included. Files git does not
+# track (an unpacked Windows zip, notes, scratch) are named and left out:
+# the source package holds the project, not whatever lies beside it.
+# Outside a git checkout, everything but build/.
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  git ls-files -z --cached --others --exclude-standard |
+  untracked=$(git ls-files --others --exclude-standard --directory)
+  if [[ -n $untracked ]]; then
+    say "left out, not tracked by git:"
+    sed 's/^/  /' <<<"$untracked" >&2
+  fi
+  git ls-files -z --cached |
     while IFS= read -r -d '' f; do [[ -e $f || -L $f ]] && printf '%s\0' "$f"; done |
     tar --null -T - -cf - | tar -xf - -C "$src"
 else

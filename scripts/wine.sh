@@ -65,12 +65,13 @@ mkdir -p "$(dirname "$WINEPREFIX")"
   fi
 ) 9>"$WINEPREFIX.lock"
 
-# Wine's server ends as its last program does; kept a while, it spares
-# each of a series of short programs (the tests) a second of starting it.
+# Wine's server ends as its last program does; kept 30 s more, it spares
+# each of a series of short programs (the tests) a second of starting it,
+# then ends with its services. (-p30: "-p 30" would keep it for ever.)
 # The session's services start with the first program and would hold its
 # output open after it ended (a test runner waits for that), so an empty
 # program starts them, with none of our output.
-if "$wineserver" -p 30 </dev/null >/dev/null 2>&1; then
+if "$wineserver" -p30 </dev/null >/dev/null 2>&1; then
   "$wine" cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
 fi
 

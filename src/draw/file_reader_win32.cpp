@@ -48,12 +48,41 @@ std::string error_text(unsigned long code) {
   return words.empty() ? "Windows error " + std::to_string(code) : narrow(words);
 }
 
+namespace {
+
+std::wstring g_base_folder;
+
+bool starts_with(const std::wstring& s, const wchar_t* prefix) {
+  return s.rfind(prefix, 0) == 0;
+}
+
+}  // namespace
+
+void set_base_folder(const std::wstring& folder) {
+  g_base_folder = folder;
+}
+
+std::wstring file_path(const std::string& path) {
+  std::wstring p = widen(path);
+  if (g_base_folder.empty() || p.empty() || p[0] == L'\\' || p[0] == L'/' ||
+      (p.size() > 1 && p[1] == L':'))
+    return p;
+  for (wchar_t& c : p)
+    if (c == L'/') c = L'\\';
+  std::wstring full = g_base_folder + L'\\' + p;
+  // Past MAX_PATH only the \\?\ form opens, with room left for the names a
+  // writer adds to it (".tmpXXXXXX", ".lock").
+  if (full.size() + 12 >= MAX_PATH && !starts_with(full, L"\\\\?\\"))
+    full = starts_with(full, L"\\\\") ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
+  return full;
+}
+
 FileReader::~FileReader() {
   if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
 }
 
 bool FileReader::open(const std::string& path, std::string* why) {
-  const std::wstring name = widen(path);
+  const std::wstring name = file_path(path);
   HANDLE h = CreateFileW(name.c_str(), GENERIC_READ,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -104,6 +133,13 @@ bool FileReader::read(uint8_t* p, size_t n, std::string* why) {
 }
 
 std::string working_folder() {
+  if (!g_base_folder.empty()) {
+    // As the player knows it: without the \\?\ that long paths need.
+    if (starts_with(g_base_folder, L"\\\\?\\UNC\\"))
+      return "\\\\" + narrow(g_base_folder.substr(8));
+    if (starts_with(g_base_folder, L"\\\\?\\")) return narrow(g_base_folder.substr(4));
+    return narrow(g_base_folder);
+  }
   DWORD n = GetCurrentDirectoryW(0, nullptr);
   std::wstring dir(n, L'\0');
   if (n == 0 || GetCurrentDirectoryW(n, dir.data()) != n - 1) return "the working folder";

@@ -12,4 +12,12 @@ std::string narrow(const std::wstring& utf16);
 // for the common ones.
 std::string error_text(unsigned long code);
 
+// The folder relative paths are taken from, and named in messages: the
+// program's own when it sets it (plat::use_program_folder()), else the
+// working folder.
+void set_base_folder(const std::wstring& folder);
+// `path` as Windows is to open it: taken from the base folder when relative,
+// and in the \\?\ form when it would be too long for the plain one.
+std::wstring file_path(const std::string& path);
+
 }  // namespace plat

@@ -44,7 +44,10 @@ class FolderLock {
     for (;;) {
       if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
       if (errno != EWOULDBLOCK && errno != EINTR) break;
-      if (monotonic_ticks() - start >= kLockWaitMs) break;
+      if (monotonic_ticks() - start >= kLockWaitMs) {
+        busy_ = true;
+        break;
+      }
       usleep(10000);
     }
     close(fd_);
@@ -57,10 +60,13 @@ class FolderLock {
   FolderLock& operator=(const FolderLock&) = delete;
 
   bool held() const { return fd_ >= 0; }
+  // Another writer held it all the while.
+  bool busy() const { return busy_; }
   int fd() const { return fd_; }
 
  private:
   int fd_ = -1;
+  bool busy_ = false;
 };
 
 bool write_all(int fd, std::string_view bytes) {
@@ -146,10 +152,11 @@ LineRead read_line_file(const std::string& path, std::string* line) {
 }
 
 bool write_line_file(const std::string& path, const std::string& line,
-                     const std::function<bool(const std::string* old_line)>& replace) {
+                     const std::function<bool(const std::string* old_line)>& replace, bool* busy) {
   // Past the file size limit a write must fail, not end the game.
   signal(SIGXFSZ, SIG_IGN);
   FolderLock lock(folder_of(path));
+  if (busy) *busy = lock.busy();
   if (!lock.held()) return false;
   remove_stale_temps(lock.fd(), name_of(path));
   // Read again now: another game may have written it since we started.

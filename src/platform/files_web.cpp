@@ -116,7 +116,8 @@ LineRead read_line_file(const std::string& path, std::string* line) {
 }
 
 bool write_line_file(const std::string& path, const std::string& line,
-                     const std::function<bool(const std::string* old_line)>& replace) {
+                     const std::function<bool(const std::string* old_line)>& replace, bool* busy) {
+  if (busy) *busy = false;  // the write waits for the lock in the page
   const std::string bytes = line + "\r\n";
   auto* w = new PendingWrite{replace, {}};
   return js_write_key(storage_key(path).c_str(), bytes.data(), int(bytes.size()), w, w->head,

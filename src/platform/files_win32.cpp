@@ -1,6 +1,7 @@
-// Line files in the working folder on Windows. Writers of the same file
-// (two games in one folder) take turns under a lock on NAME.lock beside it:
-// a folder cannot be locked on Windows.
+// Line files on Windows, in the program's folder (or the working folder
+// where the program has not set that). Writers of the same file (two games
+// in one folder) take turns under a lock on NAME.lock beside it: a folder
+// cannot be locked on Windows.
 #include <windows.h>
 
 #include <string_view>
@@ -16,8 +17,15 @@ namespace {
 constexpr DWORD kLineReadBytes = 256;
 
 // Long enough for another game to finish keeping its score even on a slow
-// disk; past it the win is not written rather than written unguarded.
-constexpr uint32_t kLockWaitMs = 10000;
+// disk, short enough that the player is not left with a still window; past
+// it the win is not written rather than written unguarded.
+constexpr uint32_t kLockWaitMs = 3000;
+
+// What the lock file holds, so that it is never an empty riddle beside the
+// program (the zip's README.txt says the same).
+constexpr char kLockText[] =
+    "crunchtime: two games in this folder take turns on this file to keep\r\n"
+    "highscore.txt. It may be deleted while no game runs.\r\n";
 
 class Handle {
  public:
@@ -41,7 +49,8 @@ class Handle {
 };
 
 // An exclusive lock on NAME.lock while NAME is replaced. The lock file
-// stays: removing it would let a third game lock a new one meanwhile.
+// stays: removing it would let a third game lock a new one meanwhile. Its
+// first holder writes what it is for into it.
 class FileLock {
  public:
   explicit FileLock(const std::wstring& path)
@@ -56,19 +65,33 @@ class FileLock {
       if (LockFileEx(file_.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
                      &at)) {
         held_ = true;
+        LARGE_INTEGER size;
+        DWORD done = 0;
+        if (GetFileSizeEx(file_.get(), &size) && size.QuadPart == 0)
+          WriteFile(file_.get(), kLockText, DWORD(sizeof kLockText - 1), &done, nullptr);
         return;
       }
       if (GetLastError() != ERROR_LOCK_VIOLATION) return;
-      if (monotonic_ticks() - start >= kLockWaitMs) return;
-      Sleep(10);
+      if (monotonic_ticks() - start >= kLockWaitMs) {
+        busy_ = true;
+        return;
+      }
+      // The window goes on painting meanwhile, and Windows does not take
+      // it for hung; its input waits for the next frame.
+      MSG msg;
+      while (PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageW(&msg);
+      MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_PAINT | QS_SENDMESSAGE, 0);
     }
   }
   // Closing the handle releases the lock.
   bool held() const { return held_; }
+  // Another writer held it all the while.
+  bool busy() const { return busy_; }
 
  private:
   Handle file_;
   bool held_ = false;
+  bool busy_ = false;
 };
 
 const wchar_t* name_of(const std::wstring& path) {
@@ -140,7 +163,7 @@ bool write_all(HANDLE h, std::string_view bytes) {
 }  // namespace
 
 LineRead read_line_file(const std::string& path, std::string* line) {
-  const std::wstring name = widen(path);
+  const std::wstring name = file_path(path);
   Handle file(CreateFileW(name.c_str(), GENERIC_READ,
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -168,9 +191,10 @@ LineRead read_line_file(const std::string& path, std::string* line) {
 }
 
 bool write_line_file(const std::string& path, const std::string& line,
-                     const std::function<bool(const std::string* old_line)>& replace) {
-  const std::wstring wpath = widen(path);
+                     const std::function<bool(const std::string* old_line)>& replace, bool* busy) {
+  const std::wstring wpath = file_path(path);
   FileLock lock(wpath);
+  if (busy) *busy = lock.busy();
   if (!lock.held()) return false;
   remove_stale_temps(wpath);
   // Read again now: another game may have written it since we started.
@@ -194,6 +218,22 @@ bool write_line_file(const std::string& path, const std::string& line,
     return false;
   }
   return true;
+}
+
+void use_program_folder() {
+  std::wstring exe(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, exe.data(), DWORD(exe.size()));
+    if (n == 0) return;
+    if (n < exe.size()) {
+      exe.resize(n);
+      break;
+    }
+    if (exe.size() >= 32768) return;  // longer than any path Windows has
+    exe.resize(exe.size() * 2);
+  }
+  const size_t slash = exe.find_last_of(L"\\/");
+  if (slash != std::wstring::npos) set_base_folder(exe.substr(0, slash));
 }
 
 }  // namespace plat

@@ -104,9 +104,16 @@ std::string first_line(std::string_view bytes);
 // replaced, and `replace`, when given, decides from its first line (null
 // when there is no file). False when nothing was written; the old file is
 // then left as it was. In the browser, where another tab may hold the lock,
-// true says only that the write goes ahead once the lock comes.
+// true says only that the write goes ahead once the lock comes. *busy, when
+// given, says whether nothing was written because another writer held the
+// lock all the while.
 bool write_line_file(const std::string& path, const std::string& line,
-                     const std::function<bool(const std::string* old_line)>& replace = {});
+                     const std::function<bool(const std::string* old_line)>& replace = {},
+                     bool* busy = nullptr);
+// The Windows program's files (pictures, the best score) are found beside
+// it wherever it is started from, and named so in messages (only in the
+// Windows build).
+void use_program_folder();
 
 // ---------------------------------------------------------------- backend
 

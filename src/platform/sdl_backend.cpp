@@ -3,10 +3,14 @@
 // renderer would pull in a software GL driver for the same picture.
 #include <SDL.h>
 #include <dlfcn.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "draw/draw.h"
@@ -43,6 +47,57 @@ void watch_display_connection(const char* display) {
       set = dlsym(xlib, "XSetIOErrorHandler");
   }
   if (set) reinterpret_cast<SetHandler>(set)(on_lost_display);
+}
+
+// A signal while a box waits ends the program with the error's status:
+// SDL would turn it into a quit event that nobody reads meanwhile.
+void end_on_signal(int) {
+  _exit(1);
+}
+
+// SDL's box draws its text in the environment's locale, and Xlib stops at
+// the first character that locale cannot show. Where it is not UTF-8 (the C
+// locale, say) the box is drawn in C.UTF-8, or, without that, with every
+// other character as '?'.
+void box_text_shown_whole(std::string& text) {
+  bool utf8 = false;
+  if (locale_t env = newlocale(LC_CTYPE_MASK, "", nullptr)) {
+    utf8 = std::strcmp(nl_langinfo_l(CODESET, env), "UTF-8") == 0;
+    freelocale(env);
+  }
+  if (utf8) return;
+  if (locale_t c_utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr)) {
+    freelocale(c_utf8);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    return;
+  }
+  std::string ascii;
+  for (unsigned char c : text) {
+    if (c < 0x80)
+      ascii.push_back(char(c));
+    else if ((c & 0xC0) != 0x80)  // one '?' for each character, not each byte
+      ascii.push_back('?');
+  }
+  text = std::move(ascii);
+}
+
+// Breaks the text into lines of at most `width` characters, after a space
+// or a slash where there is one, so the box fits a small screen.
+std::string wrap(const std::string& text, size_t width) {
+  std::string out;
+  size_t start = 0;
+  while (text.size() - start > width) {
+    size_t cut = start + width;
+    size_t at = text.find_last_of(" /\\", cut - 1);
+    if (at != std::string::npos && at > start) cut = at + 1;
+    // Never inside a UTF-8 sequence.
+    while (cut > start + 1 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    size_t end = cut;
+    while (end > start && text[end - 1] == ' ') --end;
+    out.append(text, start, end - start).push_back('\n');
+    start = cut;
+  }
+  return out.append(text, start);
 }
 
 class SdlBackend : public Backend {
@@ -87,8 +142,15 @@ class SdlBackend : public Backend {
       return false;
     }
     video_ = true;
-    window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               kWindowWidth, kWindowHeight, SDL_WINDOW_SHOWN);
+    // Centred, but never above or left of the screen: on a screen smaller
+    // than the window its title and top-left corner stay reachable.
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    SDL_Rect area;
+    if (SDL_GetDisplayUsableBounds(0, &area) == 0) {
+      x = area.x + std::max(0, (area.w - kWindowWidth) / 2);
+      y = area.y + std::max(0, (area.h - kWindowHeight) / 2);
+    }
+    window_ = SDL_CreateWindow(kWindowTitle, x, y, kWindowWidth, kWindowHeight, SDL_WINDOW_SHOWN);
     if (!window_) {
       if (error) *error = std::string("cannot open the window: ") + SDL_GetError();
       return false;
@@ -214,7 +276,26 @@ class SdlBackend : public Backend {
 
   void error_box(const std::string& message) override {
     if (!video_ || SDL_GetNumVideoDisplays() < 1) return;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kWindowTitle, message.c_str(), window_);
+    struct sigaction end {};
+    end.sa_handler = end_on_signal;
+    sigemptyset(&end.sa_mask);
+    sigaction(SIGTERM, &end, nullptr);
+    sigaction(SIGINT, &end, nullptr);
+    // One that came before is waiting in SDL's queue as a quit event.
+    SDL_PumpEvents();
+    if (SDL_HasEvent(SDL_QUIT)) return;
+    // Centred on the screen rather than on the window, which may be larger
+    // than the screen, in lines short enough for the screen's width (X's
+    // usual box font is 6 pixels a character; 8 leaves room for a wider
+    // one, 80 for the box's frame).
+    std::string text = message;
+    box_text_shown_whole(text);
+    SDL_Rect area;
+    size_t width = 72;
+    if (SDL_GetDisplayUsableBounds(0, &area) == 0)
+      width = size_t(std::clamp((area.w - 80) / 8, 16, 72));
+    text = wrap(text, width);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kWindowTitle, text.c_str(), nullptr);
   }
 
  private:

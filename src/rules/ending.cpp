@@ -6,6 +6,7 @@
 #include "rules/saturate.h"
 #include "state/panel_text.h"
 #include "ui/alert.h"
+#include "ui/message_feed.h"
 
 void check_deadline() {
   if (hours_left > 0 || progress >= 100) return;
@@ -20,7 +21,11 @@ void finish_game() {
   score = add_sat(score, int64_t(score) * hours_left / kDeadlineHours);
   score = add_sat(score, economy);
   if (score > hiscore) {
-    write_hiscore(score);  // an unwritable folder is skipped silently
+    // An unwritable folder is skipped silently; a file another game kept
+    // busy past the wait is said, for the player may want to win again.
+    bool busy = false;
+    write_hiscore(score, &busy);
+    if (busy) TMessage::add_message(kScoreNotKeptText);
     hiscore = score;
   }
   TAlert::show("SCORE: " + std::to_string(score));

@@ -57,9 +57,9 @@ int read_hiscore() {
   return parse_score(line);
 }
 
-bool write_hiscore(int value) {
+bool write_hiscore(int value, bool* busy) {
   // Another game may have kept a better score since this one started.
   return plat::write_line_file(
       kHighscoreFile, std::to_string(value),
-      [value](const std::string* old) { return !old || value > parse_score(*old); });
+      [value](const std::string* old) { return !old || value > parse_score(*old); }, busy);
 }

@@ -12,4 +12,6 @@ int parse_score(std::string_view line);
 int read_hiscore();
 // Replaces the file with the score line unless the file now holds as much
 // or more, or is there and cannot be read; false when nothing was written.
-bool write_hiscore(int value);
+// *busy, when given: nothing was written because another game held the
+// file's lock all the while.
+bool write_hiscore(int value, bool* busy = nullptr);

@@ -46,6 +46,7 @@ dpkg_locked() {
 
 ours=0
 package_cleanup() {
+  [[ -z ${junk:-} ]] || rm -rf "$junk"
   if ((ours)) && [[ $(status_of) != not-installed && -n $(status_of) ]]; then
     dpkg_locked -r crunchtime || wt_log "could not remove the package: run dpkg -r crunchtime"
   fi
@@ -55,11 +56,23 @@ trap package_cleanup EXIT
 
 # ---------------------------------------------------------------- build
 
+# Junk git does not track beside the tree (an unpacked Windows zip, say):
+# named, and left out of the source package.
+junk=$root/untracked-junk-$$
+mkdir "$junk"
+printf 'MZ junk\n' >"$junk/crunchtime.exe"
 env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C "$root" --no-print-directory package \
   >"$WT_TMP/make.log" 2>&1 || {
   tail -n 30 "$WT_TMP/make.log" >&2
   wt_fail "make package failed"
 }
+rm -rf "$junk"
+grep -qF "  untracked-junk-$$/" "$WT_TMP/make.log" ||
+  wt_fail "make package did not name the untracked folder: $(cat "$WT_TMP/make.log")"
+tar -tf "$root/build/package/crunchtime_"*.tar.* >"$WT_TMP/source.list"
+grep -q '^crunchtime-[^/]*/debian/control$' "$WT_TMP/source.list" ||
+  wt_fail "the source package lacks debian/control"
+! grep -q untracked-junk "$WT_TMP/source.list" || wt_fail "the source package holds untracked files"
 debs=("$root"/build/package/crunchtime_*.deb)
 ((${#debs[@]} == 1)) && [[ -f ${debs[0]} ]] || wt_fail "expected one .deb, found: ${debs[*]}"
 deb=${debs[0]}

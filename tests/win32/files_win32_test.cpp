@@ -12,7 +12,9 @@
 #include <thread>
 
 #include "draw/draw.h"
+#include "draw/win32_text.h"
 #include "platform/platform.h"
+#include "rules/rules_fixture.h"
 #include "scratch_dir.h"
 
 namespace fs = std::filesystem;
@@ -67,6 +69,8 @@ TEST_F(WinFiles, WritesThroughAFreshTemporaryAndRemovesStaleOnes) {
     EXPECT_TRUE(e.path().filename() == "highscore.txt" ||
                 e.path().filename() == "highscore.txt.lock")
         << e.path();
+  // The lock file that stays says what it is for.
+  EXPECT_NE(get("highscore.txt.lock").find("highscore.txt"), std::string::npos);
 }
 
 TEST_F(WinFiles, ReplaceDecidesFromTheLineReadUnderTheLock) {
@@ -168,4 +172,62 @@ TEST_F(WinFiles, PicturesAreReadOnlyFromRegularFiles) {
     EXPECT_NE(error.find(here), std::string::npos) << error;
     EXPECT_NE(error.find(c.why), std::string::npos) << error;
   }
+}
+
+// The program's own folder, set as the program sets it, with a path past
+// MAX_PATH: relative names are taken from it, and messages name it.
+TEST_F(WinFiles, RelativeNamesAreTakenFromTheProgramsFolder) {
+  const std::wstring here = fs::current_path().wstring();
+  std::wstring deep = here;
+  for (wchar_t c : {L'a', L'b', L'c', L'd', L'e'}) {
+    deep += L'\\' + std::wstring(60, c);
+    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + deep).c_str(), nullptr));
+  }
+  ASSERT_GT(deep.size(), size_t(MAX_PATH));
+  plat::set_base_folder(deep);
+  EXPECT_TRUE(plat::write_line_file("highscore.txt", "77"));
+  EXPECT_TRUE(plat::write_line_file("highscore.txt", "78"));
+  std::string line, error;
+  EXPECT_EQ(plat::read_line_file("highscore.txt", &line), plat::LineRead::kRead);
+  EXPECT_EQ(line, "78");
+  EXPECT_EQ(plat::load_image("gfx/none.bmp", &error), nullptr);
+  EXPECT_EQ(error, "gfx/none.bmp in " + plat::narrow(deep) + ": No such file or directory");
+  plat::set_base_folder(L"");
+  EXPECT_FALSE(fs::exists("highscore.txt"));
+  // What the plain form cannot reach is removed through the long one.
+  for (const wchar_t* name : {L"highscore.txt", L"highscore.txt.lock"})
+    EXPECT_TRUE(DeleteFileW((L"\\\\?\\" + deep + L'\\' + name).c_str()));
+  for (; deep != here; deep.resize(deep.rfind(L'\\')))
+    EXPECT_TRUE(RemoveDirectoryW((L"\\\\?\\" + deep).c_str()));
+}
+
+// Another game holds the lock past the wait: the win is not written, and
+// the feed says so. Once the lock is free the next better score is kept.
+using WinEnding = RulesTest;
+TEST_F(WinEnding, AScoreTheLockKeptOutIsSaidNotKept) {
+  std::ofstream(kHighscoreFile, std::ios::binary) << "300\r\n";
+  HANDLE lock = CreateFileA("highscore.txt.lock", GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  OVERLAPPED at{};
+  ASSERT_TRUE(LockFileEx(lock, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at));
+  hiscore = 300;
+  score = 400;
+  hours_left = 0;
+  economy = 0;
+  finish_game();
+  CloseHandle(lock);
+  EXPECT_EQ(alert_text, "SCORE: 400");
+  EXPECT_EQ(last_message(), kScoreNotKeptText);
+  auto bytes = [](const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(bytes(kHighscoreFile), "300\r\n");
+
+  score = 500;
+  finish_game();
+  EXPECT_EQ(bytes(kHighscoreFile), "500\r\n");
+  EXPECT_EQ(message_count, 1);
 }

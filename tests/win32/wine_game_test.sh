@@ -35,9 +35,16 @@ trap wine_cleanup EXIT
 /usr/lib/wine/wineserver -w 2>/dev/null || true
 
 wt_start_display
-unzip -q "$zip" -d "$WT_TMP" || wt_fail "cannot unpack $zip"
-play=$WT_TMP/crunchtime
-cd "$play" || wt_fail "cannot enter $play"
+# Unpacked where the program's path is longer than Windows' MAX_PATH (over
+# 450 characters) and started from another folder, as a shortcut or a
+# console may: it still plays from its own folder.
+long=$WT_TMP
+for part in 1 2 3 4; do long=$long/$(printf "folder-$part-%.0s" {1..12}); done
+mkdir -p "$long" "$WT_TMP/elsewhere"
+unzip -q "$zip" -d "$long" || wt_fail "cannot unpack $zip"
+play=$long/crunchtime
+((${#play} > 450)) || wt_fail "the play folder's path is only ${#play} characters"
+cd "$WT_TMP/elsewhere" || wt_fail "cannot enter $WT_TMP/elsewhere"
 GC_GAME=("$root/scripts/wine.sh" "$play/crunchtime.exe")
 gc_launch
 gc_start_scene
@@ -47,7 +54,15 @@ gc_zoom_in wt_key Prior
 gc_escape
 wt_log "played under Wine: window, start-up scene, hover, rooms, items, menu, Page Up, Escape"
 
+[[ -z $(ls -A "$WT_TMP/elsewhere") ]] || wt_fail "the game left files where it was started"
+
+# The program copied beside the broken pictures, started from elsewhere:
+# the message names the program's folder.
+GC_BESIDE=$play/crunchtime.exe
+GC_START_IN=$WT_TMP/elsewhere
 gc_broken_pictures missing
 [[ $WT_STATUS == 1 ]] || wt_fail "a missing picture: status $WT_STATUS, not 1"
+grep -qF "gfx/table.bmp in Z:${WT_TMP//\//\\}\\missing: " "$WT_TMP/err" ||
+  wt_fail "the message does not name the program's folder: $(cat "$WT_TMP/err")"
 
 wt_log "passed"

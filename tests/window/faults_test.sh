@@ -11,6 +11,7 @@ source "$(dirname "$0")/lib.bash"
 
 game=$(realpath "$1")
 case_deadline=$((WT_DEADLINE * 3))
+declare -A boxes
 
 # Every picture of the game's item table: the first quoted text of a row.
 mapfile -t pictures < <(sed -nE 's/^(PICTURE|ITEM)\([^"]*"([^"]+)".*/\2.bmp/p' src/state/items.def)
@@ -122,20 +123,80 @@ env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=":$free" timeout 20 "$game" \
   grep -qF "cannot reach the display :$free" "$WT_TMP/unreachable" ||
   wt_fail "display :$free with no server: status $status, $(cat "$WT_TMP/unreachable")"
 
+# extra_display SCREEN: a private Xvfb with that screen (WxHxDEPTH) beside
+# the main one; sets $extra to its name.
+extra_display() {
+  local fd=$WT_TMP/displayfd-$1
+  : >"$fd"
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3>"$fd" >"$WT_TMP/xvfb-$1.log" 2>&1 &
+  WT_PIDS="$WT_PIDS $!"
+  wt_poll "$WT_DEADLINE" grep -q '[0-9]' "$fd" || wt_fail "the $1 Xvfb did not start"
+  extra=":$(tr -dc 0-9 <"$fd")"
+}
+
+# The visible windows on display $1, "id x y width height" each.
+windows_on() {
+  local root w WINDOW X Y WIDTH HEIGHT SCREEN
+  root=$(DISPLAY=$1 xdotool search --maxdepth 0 --classname '' 2>/dev/null | head -n1)
+  for w in $(DISPLAY=$1 xdotool search --maxdepth 1 --onlyvisible --classname '' 2>/dev/null); do
+    [[ $w != "$root" ]] || continue
+    eval "$(DISPLAY=$1 xdotool getwindowgeometry --shell "$w" 2>/dev/null)" || continue
+    echo "$w $X $Y $WIDTH $HEIGHT"
+  done
+}
+# Those other than the game's 640 x 480 window: its box.
+boxes_on() { windows_on "$1" | awk '$4 != 640 || $5 != 480'; }
+box_or_end_on() {
+  wt_alive "$WT_PID" || return 0
+  [[ -n $(boxes_on "$1") ]]
+}
+
 # A screen SDL cannot draw on (8 bits a pixel) is a named start-up error,
-# not a blank window.
-: >"$WT_TMP/displayfd8"
-Xvfb -displayfd 3 -screen 0 640x480x8 -nolisten tcp -noreset 3>"$WT_TMP/displayfd8" \
-  >"$WT_TMP/xvfb8.log" 2>&1 &
-WT_PIDS="$WT_PIDS $!"
-wt_poll "$WT_DEADLINE" grep -q '[0-9]' "$WT_TMP/displayfd8" || wt_fail "the 8-bit Xvfb did not start"
-status=0
-env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=":$(tr -dc 0-9 <"$WT_TMP/displayfd8")" \
-  timeout 20 "$game" >/dev/null 2>"$WT_TMP/depth8" || status=$?
-((status != 0 && status != 124 && status < 128)) && [[ $(wc -l <"$WT_TMP/depth8") == 1 ]] &&
-  grep -q "cannot draw in the window" "$WT_TMP/depth8" ||
-  wt_fail "an 8-bit screen: status $status, $(cat "$WT_TMP/depth8")"
-wt_log "no display, an unreachable display and an 8-bit screen: one line each, status 1..127"
+# not a blank window. Where a box can open it says so too, and SIGINT to
+# the game's process group (Ctrl-C) ends it with the error's status.
+extra_display 640x480x8
+wt_launch env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY="$extra" setsid "$game"
+wt_poll "$WT_DEADLINE" box_or_end_on "$extra" || wt_fail "an 8-bit screen: neither an end nor a box"
+how=ended
+if wt_alive "$WT_PID"; then
+  how="box, then SIGINT"
+  kill -INT -- "-$WT_PID"
+fi
+wt_wait_exit || wt_fail "an 8-bit screen: the game outlived SIGINT while its box waited"
+[[ $WT_STATUS == 1 && $(wc -l <"$WT_TMP/err") == 1 ]] && grep -q "cannot draw in the window" "$WT_TMP/err" ||
+  wt_fail "an 8-bit screen: status $WT_STATUS, $(cat "$WT_TMP/err")"
+wt_log "no display, an unreachable display and an 8-bit screen ($how): one line each, status 1"
+
+# A missing picture on a 320 x 240 screen, in a folder named with letters
+# beyond ASCII, under the C locale and under C.UTF-8: the window and the box
+# lie on the screen, the box is the same in both (its text not cut at the
+# first such letter), and SIGTERM ends the game while its box waits.
+extra_display 320x240x24
+dir="$WT_TMP/dé é"
+cp -r "$pristine" "$dir"
+rm "$dir/gfx/tv.bmp"
+cd "$dir"
+for locale in C C.UTF-8; do
+  wt_launch env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u LANG -u LC_CTYPE DISPLAY="$extra" \
+    LC_ALL="$locale" "$game"
+  wt_poll "$WT_DEADLINE" box_or_end_on "$extra" || wt_fail "$locale: neither an end nor a box"
+  wt_alive "$WT_PID" || wt_fail "$locale: no box on the 320 x 240 screen ($(cat "$WT_TMP/err"))"
+  read -r _ x y w h < <(boxes_on "$extra")
+  ((x >= 0 && y >= 0 && x + w <= 320 && y + h <= 240)) ||
+    wt_fail "$locale: the box at ($x, $y), ${w} x $h, is not on the 320 x 240 screen"
+  while read -r _ X Y _; do
+    ((X >= 0 && Y >= 0)) || wt_fail "$locale: a window at ($X, $Y) on the 320 x 240 screen"
+  done < <(windows_on "$extra")
+  boxes[$locale]="$w x $h"
+  kill -TERM "$WT_PID"
+  wt_wait_exit || wt_fail "$locale: the game outlived SIGTERM while its box waited"
+  [[ $WT_STATUS == 1 ]] || wt_fail "$locale: status $WT_STATUS after SIGTERM to the box"
+  grep -qF "gfx/tv.bmp in $dir: " "$WT_TMP/err" || wt_fail "$locale: stderr: $(cat "$WT_TMP/err")"
+done
+cd - >/dev/null
+[[ ${boxes[C]} == "${boxes[C.UTF-8]}" ]] ||
+  wt_fail "the box under the C locale is ${boxes[C]}, under C.UTF-8 ${boxes[C.UTF-8]}: its text is cut"
+wt_log "a 320 x 240 screen: window and box on it, the box ${boxes[C]} in C and C.UTF-8, SIGTERM ends it (status 1)"
 
 # ---------------------------------------------------------------- read-only folder
 

@@ -246,8 +246,15 @@ gc_broken_pictures() {
       not-a-bmp) printf 'This is not a picture.\n' >"$picture" ;;
     esac
     wt_poll "$WT_DEADLINE" no_windows || wt_fail "the last run's window stays"
-    cd "$dir" || wt_fail "cannot enter $dir"
-    wt_launch "${GC_GAME[@]}"
+    # GC_BESIDE: a program that reads its pictures beside itself (the
+    # Windows one) is copied in beside them and started from GC_START_IN.
+    local game=("${GC_GAME[@]}")
+    if [[ -n ${GC_BESIDE:-} ]]; then
+      cp "$GC_BESIDE" "$dir/"
+      game[-1]=$dir/$(basename "$GC_BESIDE")
+    fi
+    cd "${GC_START_IN:-$dir}" || wt_fail "cannot enter ${GC_START_IN:-$dir}"
+    wt_launch "${game[@]}"
     wt_poll "$WT_DEADLINE" settled || wt_fail "$fault table.bmp: neither an exit nor a message box"
     box=no
     if wt_alive "$WT_PID"; then

@@ -65,7 +65,7 @@ int get_work_done() {
 
 int buy_pizza() {
   if (economy < kPizzaPrice) {
-    TAlert::show("I can't afford it");
+    raise_alert("I can't afford it");
     return 0;
   }
   economy -= kPizzaPrice;
@@ -139,7 +139,7 @@ int click_kettle() {
   if (!item_kettle->active) return 0;
   caffeine += 30;
   if (caffeine >= 100) {
-    TAlert::show("Thou should not drinketh more coffee.");
+    raise_alert("Thou should not drinketh more coffee.");
     caffeine = 100;
     return 0;
   }
@@ -235,6 +235,24 @@ int click_table() {
   starvation -= 15;
   if (starvation < 0) starvation = 0;
   return 0;
+}
+
+void click_item(TItem& item) {
+  if (asleep) {
+    if (sleeping_action) sleeping_action();
+    return;
+  }
+  if (item.action) item.action();
+  item.clicktime = plat::millisecs();
+}
+
+void click_room(TRoom& room) {
+  if (standing != 1) return;
+  if (&room == room_bathroom) {
+    TMessage::add_message("This is not the Sims...");
+    return;
+  }
+  room.pick();
 }
 
 void bind_actions() {

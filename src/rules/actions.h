@@ -2,6 +2,9 @@
 // door phone's click is with the visitors, in events.cpp.
 #pragma once
 
+#include "world/item.h"
+#include "world/room.h"
+
 int click_workstation();
 int get_work_done();
 int buy_pizza();
@@ -19,6 +22,11 @@ int click_cactus();
 int click_sofa();
 int click_tv();
 int click_table();
+
+// A click on an item: its action, or while he sleeps the sleeping one.
+void click_item(TItem& item);
+// A click on a room: he goes there on his feet, and never to the bathroom.
+void click_room(TRoom& room);
 
 // Binds every item's action and first click label from the item table, and
 // what a click does while he sleeps.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "rules/needs.h"
 #include "rules/saturate.h"
 #include "state/panel_text.h"
 #include "ui/alert.h"
@@ -12,7 +13,7 @@ void check_deadline() {
   if (hours_left > 0 || progress >= 100) return;
   set_panel_text(kPanelDeadline);
   deadline_reached = 1;
-  TAlert::show("Game over");
+  raise_alert("Game over");
 }
 
 void finish_game() {
@@ -28,5 +29,5 @@ void finish_game() {
     if (busy) TMessage::add_message(kScoreNotKeptText);
     hiscore = score;
   }
-  TAlert::show("SCORE: " + std::to_string(score));
+  raise_alert("SCORE: " + std::to_string(score));
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "rules/needs.h"
 #include "rules/saturate.h"
 #include "state/game_state.h"
 #include "ui/alert.h"
@@ -64,7 +65,7 @@ static_assert(kChanceVisitors > 0, "visitors the bell may bring come first");
 
 bool door_bell_hour() {
   if (plat::rand(0, 15) != 0) return false;
-  TAlert::show("Door bell is ringing");
+  raise_alert("Door bell is ringing");
   bell_hour = hours_left;
   visitor = plat::rand(0, kChanceVisitors - 1);
   // While Mom is here every caller is a prank.
@@ -77,15 +78,15 @@ bool updates_hour() {
   if (!item_workstation->active) return false;
   if (plat::rand(0, 17) != 0) return false;
   if (updates_count >= kMaxUpdates) return false;
-  TAlert::show(updates_count == 0 ? "Windows needs to install updates (1 hour)"
-                                  : "Windows needs to install MORE updates (1 hour)");
+  raise_alert(updates_count == 0 ? "Windows needs to install updates (1 hour)"
+                                 : "Windows needs to install MORE updates (1 hour)");
   ++updates_count;
   return true;
 }
 
 bool deadline_warning_hour() {
   if (hours_left != kWarningHours || deadline_warned) return false;
-  TAlert::show("Only " + std::to_string(hours_left) + " hours until deadline! omg panic");
+  raise_alert("Only " + std::to_string(hours_left) + " hours until deadline! omg panic");
   deadline_warned = 1;
   return true;
 }
@@ -99,7 +100,7 @@ void visit_hour() {
 }
 
 void ring_for_pizza() {
-  TAlert::show("Door bell is ringing");
+  raise_alert("Door bell is ringing");
   bell_hour = hours_left;
   visitor = kVisitorPizza;
   doorbell_ringing = 1;

@@ -85,9 +85,19 @@ void work_hours(int n) {
   }
 }
 
+void raise_alert(const std::string& text) {
+  TAlert::show(text);
+  if (asleep) {
+    TMessage::add_message("Woke up after " + std::to_string(hours_slept) + " hours of sleep");
+    hours_slept = 0;
+    asleep = 0;
+    set_panel_text(kPanelStart);
+  }
+}
+
 void fall_asleep() {
   // Raised before asleep is set, so this alert does not wake him.
-  if (!item_bed->active) TAlert::show("Yeah. Fell asleep doing that.");
+  if (!item_bed->active) raise_alert("Yeah. Fell asleep doing that.");
   set_panel_text(kPanelAsleep);
   hours_slept = 0;
   asleep = 1;

@@ -20,11 +20,12 @@ void update_world() {
   room_changed = 0;
   int vx = plat::trunc_to_int(view_x), vy = plat::trunc_to_int(view_y);
   for (TRoom* room : rooms) {
-    if (room && !asleep) room->update(vx, vy, zoom);
+    if (room && !asleep && room->update(vx, vy, zoom)) click_room(*room);
   }
   for (TItem* item : items) {
-    if (item && item->room == current_room && item->enabled && room_changed == 0)
-      item->update(vx, vy, zoom);
+    if (item && item->room == current_room && item->enabled && room_changed == 0 &&
+        item->update(vx, vy, zoom))
+      click_item(*item);
   }
   update_view();
 }

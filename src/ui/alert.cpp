@@ -3,18 +3,10 @@
 #include "draw/draw.h"
 #include "platform/platform.h"
 #include "state/game_state.h"
-#include "state/panel_text.h"
-#include "ui/message_feed.h"
 
 int TAlert::show(const std::string& text) {
   alert_text = text;
   alert_shown = 1;
-  if (asleep) {
-    TMessage::add_message("Woke up after " + std::to_string(hours_slept) + " hours of sleep");
-    hours_slept = 0;
-    asleep = 0;
-    set_panel_text(kPanelStart);
-  }
   return 0;
 }
 

@@ -54,18 +54,9 @@ int TItem::update(int view_x, int view_y, float zoom) {
     const Place p = hit_place(view_x, view_y, zoom);
     hit = layers.test(kProbeLayer, *gfx, 0, p.x, p.y, p.scale, p.scale);
   }
-  if (hit) {
-    hover_text = label;
-    if (clicked) {
-      if (asleep) {
-        if (sleeping_action) sleeping_action();
-      } else {
-        if (action) action();
-        clicktime = plat::millisecs();
-      }
-    }
-  }
-  return 0;
+  if (!hit) return 0;
+  hover_text = label;
+  return clicked ? 1 : 0;
 }
 
 TItem::Place TItem::hit_place(int view_x, int view_y, float zoom) const {

@@ -26,6 +26,8 @@ struct TItem {
   static std::unique_ptr<TItem> Create(float x, float y, const plat::Image* gfx,
                                        const std::string& label, TRoom* room);
   virtual ~TItem() = default;
+  // Hit-tests the pointer: names the item under it; 1 when it was clicked
+  // (what a click does is the rules': click_item).
   virtual int update(int view_x, int view_y, float zoom);
   virtual int draw(int view_x, int view_y, float zoom);
 

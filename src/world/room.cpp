@@ -3,7 +3,6 @@
 #include "draw/draw.h"
 #include "platform/platform.h"
 #include "state/game_state.h"
-#include "ui/message_feed.h"
 
 namespace {
 
@@ -45,18 +44,13 @@ int TRoom::update(int view_x, int view_y, float zoom) {
   if (point_in_polygon(poly, in.mouse_x(), in.mouse_y())) {
     red = kRedHover;
     hover_text = name;
-    if (clicked && standing == 1) pick();
-  } else {
-    red = kRed;
+    return clicked ? 1 : 0;
   }
+  red = kRed;
   return 0;
 }
 
 int TRoom::pick() {
-  if (this == room_bathroom) {
-    TMessage::add_message("This is not the Sims...");
-    return 0;
-  }
   if (current_room) current_room->green = kGreen;
   green = kGreenSelected;
   room_changed = current_room != this ? 1 : 0;

@@ -14,7 +14,10 @@ struct TRoom {
 
   static std::unique_ptr<TRoom> Create(const std::vector<float>& coords, const std::string& name);
   virtual ~TRoom() = default;
+  // Lights up under the pointer and names it; 1 when it was clicked (where
+  // he may go is the rules': click_room).
   virtual int update(int view_x, int view_y, float zoom);
+  // Selects the room.
   virtual int pick();
   virtual int draw(int view_x, int view_y, float zoom);
 };

@@ -1,5 +1,8 @@
 #include "platform/input_queue.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace plat {
 
 void InputQueue::motion(int x, int y) {
@@ -11,15 +14,55 @@ void InputQueue::motion(int x, int y) {
   }
 }
 
+int InputQueue::backlog() const {
+  int frames = 0;
+  for (const Event& e : events_) {
+    if (e.kind == Event::kButton && e.b) frames += 2;
+    if (e.kind == Event::kWheel && e.b) frames += 1;
+  }
+  return frames;
+}
+
 void InputQueue::button(int button, bool down, int x, int y) {
+  const unsigned bit = button >= 0 && button < 32 ? 1u << button : 0;
+  if (down && (backlog() + 2 > kMaxFrames || events_.size() >= kMaxEvents)) {
+    dropped_buttons_ |= bit;
+    motion(x, y);  // the pointer still goes where the hand went
+    return;
+  }
+  if (!down && (dropped_buttons_ & bit)) {
+    dropped_buttons_ &= ~bit;
+    motion(x, y);
+    return;
+  }
+  if (down) dropped_buttons_ &= ~bit;
   events_.push_back({Event::kButton, button, down, 0, x, y});
 }
 
 void InputQueue::wheel(int notches, bool own_frame) {
+  if (own_frame ? backlog() + 1 > kMaxFrames : events_.size() >= kMaxEvents) return;
+  if (!own_frame && !events_.empty() && events_.back().kind == Event::kWheel && !events_.back().b) {
+    // Notches in one frame add up anyway; a few dozen are as good as more.
+    if (std::abs(events_.back().a) < 64) events_.back().a += notches;
+    return;
+  }
   events_.push_back({Event::kWheel, notches, own_frame, 0});
 }
 
 void InputQueue::key(int code, bool down, bool repeat) {
+  const auto was_dropped = std::find(dropped_keys_.begin(), dropped_keys_.end(), code);
+  if (down && events_.size() >= kMaxEvents) {
+    if (was_dropped == dropped_keys_.end()) dropped_keys_.push_back(code);
+    return;
+  }
+  if (was_dropped != dropped_keys_.end()) {
+    if (!down) {
+      dropped_keys_.erase(was_dropped);
+      return;
+    }
+    if (repeat) return;  // still held from the dropped press
+    dropped_keys_.erase(was_dropped);
+  }
   events_.push_back({Event::kKey, code, down, repeat});
 }
 

@@ -11,6 +11,15 @@ namespace plat {
 
 class InputQueue {
  public:
+  // What may wait, in the frames it takes the game (a press takes up to
+  // two: the move to its spot, then the press): a fifth of a second. Past
+  // it presses, their releases and zoom steps are dropped, so a flood of
+  // input leaves the game a few frames behind the hand, not minutes.
+  static constexpr int kMaxFrames = 12;
+  // Keys wait with the presses; this many events in all, then key presses
+  // go too. Releases of what was let in always come.
+  static constexpr size_t kMaxEvents = 256;
+
   // Moves between two frames fold into the last one: only where the
   // pointer is at the frame matters, and the queue stays as short as the
   // presses and keys in it however fast the pointer moves.
@@ -29,6 +38,8 @@ class InputQueue {
   // order.
   void pump(Input& in);
 
+  // The frames the game needs for what waits.
+  int backlog() const;
   bool empty() const { return events_.empty(); }
   size_t size() const { return events_.size(); }
 
@@ -39,6 +50,8 @@ class InputQueue {
     int x = 0, y = 0;         // where, for motion and buttons
   };
   std::vector<Event> events_;
+  unsigned dropped_buttons_ = 0;   // bits: a press went, so its release goes too
+  std::vector<int> dropped_keys_;  // the same for keys
 };
 
 }  // namespace plat

@@ -12,6 +12,7 @@
 #include "draw/draw.h"
 #include "platform/backend_common.h"
 #include "platform/input_queue.h"
+#include "platform/pinch.h"
 #include "platform/platform.h"
 
 namespace plat {
@@ -61,7 +62,6 @@ constexpr const char* kCanvas = "#canvas";
 // Touch gestures, in page pixels and milliseconds.
 constexpr double kTouchSlop = 10;  // a finger that moves less still taps
 constexpr uint32_t kLongPressMs = 500;
-constexpr double kPinchStep = 1.2;  // the fingers' spread per zoom step
 
 void (*g_input_hook)() = nullptr;
 
@@ -111,7 +111,9 @@ class WebBackend : public Backend {
     queue_.pump(in);
   }
 
-  bool busy() const override { return !queue_.empty() || held_.any() || touch_.mode != Touch::kNone; }
+  bool busy() const override {
+    return !queue_.empty() || held_.any() || touch_.mode != Touch::kNone;
+  }
 
   // Only a frame that changed goes to the page, and of it only the band of
   // rows that differ from the last one sent.
@@ -215,7 +217,6 @@ class WebBackend : public Backend {
     double x0 = 0, y0 = 0;
     int cx = 0, cy = 0;  // where it landed on the canvas
     uint32_t since = 0;
-    double spread = 0;  // the fingers' distance at the last zoom step
   };
 
   const Finger* finger(long id) const {
@@ -235,12 +236,24 @@ class WebBackend : public Backend {
 
   static EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void* self_ptr) {
     auto* self = static_cast<WebBackend*>(self_ptr);
-    const bool ended = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+    if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+      // The system took the gesture (a back swipe, a notification): it
+      // ends, and nothing it began acts. Not cancelable, so not prevented.
+      self->cancel_touch();
+      return false;
+    }
+    const bool ended = type == EMSCRIPTEN_EVENT_TOUCHEND;
     for (int i = 0; i < e->numTouches; ++i) {
       const EmscriptenTouchPoint& t = e->touches[i];
       if (t.isChanged) self->touch(t.identifier, double(t.clientX), double(t.clientY), type, ended);
     }
     return true;  // no scroll, zoom, magnifier or mouse events made up from the touch
+  }
+
+  void cancel_touch() {
+    if (touch_.mode == Touch::kDrag) release_drag();
+    fingers_.clear();
+    touch_.mode = Touch::kNone;
   }
 
   void touch(long id, double px, double py, int type, bool ended) {
@@ -249,13 +262,13 @@ class WebBackend : public Backend {
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
       if (!finger(id)) fingers_.push_back({id, px, py});
       if (fingers_.size() == 1 && t.mode == Touch::kNone) {
-        t = Touch{Touch::kPending, id, px, py, 0, 0, ticks(), 0};
+        t = Touch{Touch::kPending, id, px, py, 0, 0, ticks()};
         to_canvas(px, py, &t.cx, &t.cy);
         push_motion(t.cx, t.cy);  // the game sees what the finger is on
       } else if (fingers_.size() >= 2) {
         if (t.mode == Touch::kDrag) release_drag();
         t.mode = Touch::kPinch;
-        t.spread = spread();
+        pinch_.start(spread());
       }
       return;
     }
@@ -278,23 +291,17 @@ class WebBackend : public Backend {
       if (fingers_.empty())
         t.mode = Touch::kNone;
       else if (t.mode == Touch::kPinch && fingers_.size() >= 2)
-        t.spread = spread();
+        pinch_.start(spread());
       else if (t.mode != Touch::kPinch)
         t.mode = Touch::kPinch;  // the rest waits for all up
       return;
     }
     if (t.mode == Touch::kPinch) {
-      if (fingers_.size() < 2 || t.spread <= 0) return;
-      const double d = spread();
+      if (fingers_.size() < 2) return;
       // Each step is a wheel notch in a frame of its own.
-      while (d >= t.spread * kPinchStep) {
-        push_wheel(1, true);
-        t.spread *= kPinchStep;
-      }
-      while (d <= t.spread / kPinchStep) {
-        push_wheel(-1, true);
-        t.spread /= kPinchStep;
-      }
+      const int steps = pinch_.move(spread());
+      for (int i = 0; i < steps; ++i) push_wheel(1, true);
+      for (int i = 0; i > steps; --i) push_wheel(-1, true);
       return;
     }
     if (id != t.id) return;
@@ -317,6 +324,7 @@ class WebBackend : public Backend {
   InputQueue queue_;
   std::vector<Finger> fingers_;
   Touch touch_;
+  PinchZoom pinch_;
   std::vector<uint32_t> rgba_;
   ShownFrame shown_;
   bool open_ = false;

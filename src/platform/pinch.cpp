@@ -6,8 +6,10 @@ namespace plat {
 
 namespace {
 
-// Fingers closer than this are on one point: no ratio to step by.
-constexpr double kMinSpread = 1;
+// Fingers closer than this (page pixels, under a fingertip's width) are
+// on one point: no ratio to step by, and a pinch from there counts from
+// where they first part this far.
+constexpr double kMinSpread = 20;
 
 bool usable(double spread) {
   return std::isfinite(spread) && spread >= kMinSpread;

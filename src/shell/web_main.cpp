@@ -8,7 +8,9 @@
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
+#include "rules/hiscore.h"
 #include "shell/game.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -69,6 +71,14 @@ EM_BOOL tick(double, void*) {
 }
 
 }  // namespace
+
+// Another tab changed the stored best: the panel shows it, as a start-up
+// now would.
+extern "C" EMSCRIPTEN_KEEPALIVE void crunchtime_best_changed() {
+  if (g_over) return;
+  hiscore = read_hiscore();
+  wake();
+}
 
 int main() {
   plat::init(plat::make_web_backend());

@@ -23,16 +23,17 @@ TEST(PinchZoom, ZeroOrUnknownSpreadTakesNoStepAndStepsStayBounded) {
   plat::PinchZoom p;
   p.start(100);
   // Fingers meeting on one point, and nonsense, step nowhere.
-  for (double d : {0.0, -5.0, 0.4, nan, inf}) EXPECT_EQ(p.move(d), 0) << d;
+  for (double d : {0.0, -5.0, 0.4, 12.0, nan, inf}) EXPECT_EQ(p.move(d), 0) << d;
   // However far apart, one gesture steps at most its limit either way.
   int in = 0;
   for (double d = 1; d < 1e12; d *= 10) in += p.move(d);
   EXPECT_EQ(in, plat::PinchZoom::kMaxSteps);
-  EXPECT_LT(p.move(1), 0);  // and straight back out
+  EXPECT_LT(p.move(30), 0);  // and straight back out
 
   // A pinch that starts on one point zooms once the fingers part.
   p.start(0);
   EXPECT_EQ(p.move(0), 0);
+  EXPECT_EQ(p.move(10), 0);
   EXPECT_EQ(p.move(40), 0);
   EXPECT_EQ(p.move(50), 1);
 }

@@ -139,6 +139,7 @@ def png_pixels(data):
 def open_browser():
     opts = webdriver.ChromeOptions()
     opts.binary_location = "/usr/bin/chromium"
+    opts.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=900,760",
                 "--disable-dev-shm-usage", "--no-first-run"):
         opts.add_argument(arg)
@@ -765,12 +766,233 @@ def broken_pages(p, base):
         log("%s: %s" % (variant, text))
 
 
+def touch_faults(p, url):
+    # Two fingers brought onto one point step no further than their last
+    # spread (and do not hang the tab); a pinch that starts on one point
+    # zooms once they part. A
+    # touchcancel (the system took the gesture) acts on nothing.
+    p.emulate(390, 844, 3, True)
+    start(p, url)
+    p.wait("the living room's floor at (380, 91)", lambda: p.rgb(380, 91) == (25, 30, 40))
+    p.touch("touchStart", (100, 200), (200, 200))
+    p.touch("touchMove", (150, 200), (150, 200))
+    p.touch("touchEnd")
+    p.animation_frames(5)
+    check(not p.state()["problem"], "two fingers on one point: %s" % p.state()["problem"])
+    start(p, url)
+    p.wait("the living room's floor at (380, 91)", lambda: p.rgb(380, 91) == (25, 30, 40))
+    p.touch("touchStart", (150, 300), (150, 300))
+    p.touch("touchMove", (120, 300), (180, 300))
+    p.touch("touchMove", (113, 300), (188, 300))
+    p.touch("touchEnd")
+    p.wait("the study under (380, 91) after a pinch from one point",
+           lambda: p.rgb(380, 91) == (25, 55, 40))
+
+    start(p, url)
+    p.d.get_log("browser")
+    standing = lambda: p.count(200, 113, 38, 36, not_floor) >= 200
+    p.wait("the narrator standing", standing)
+    p.touch("touchStart", (137, 116))
+    p.touch("touchCancel")
+    p.animation_frames(10)
+    p.grab()
+    check(standing(), "a cancelled touch on the chair sat him down")
+    p.tap(137, 116)
+    p.wait("a tap on the chair to sit him down", lambda: not standing())
+    logs = [e["message"] for e in p.d.get_log("browser") if "touchcancel" in e["message"]]
+    check(not logs, "the console says %r" % logs[:1])
+
+
+def flood(p, url):
+    # 2,000 clicks at once, then Escape: the game has caught up and ended
+    # within a second of frames (the clicks come as page events, as fast as
+    # any hand or script could send them).
+    p.emulate(900, 760, 1, False)
+    start(p, url)
+    (sx, sy), (hx, hy) = p.to_page(273, 91), p.to_page(357, 259)
+    p.js("""
+        var c = document.getElementById('canvas'), a = arguments;
+        for (var i = 0; i < 2000; i++) {
+            var x = i % 2 ? a[0] : a[2], y = i % 2 ? a[1] : a[3];
+            var o = { clientX: x, clientY: y, button: 0, bubbles: true };
+            c.dispatchEvent(new MouseEvent('mousedown', o));
+            document.dispatchEvent(new MouseEvent('mouseup', o));
+        }
+        window.dispatchEvent(new KeyboardEvent('keydown', { code: 'Escape', key: 'Escape' }));
+        window.dispatchEvent(new KeyboardEvent('keyup', { code: 'Escape', key: 'Escape' }));
+    """, sx, sy, hx, hy)
+    frames = p.d.execute_async_script("""
+        var done = arguments[arguments.length - 1], n = 0;
+        (function step() {
+            if (window.crunchtime.ended || n >= 600) done(n); else { n++; requestAnimationFrame(step); }
+        })();
+    """)
+    check(p.state()["ended"] and frames <= 60,
+          "Escape obeyed %d frames after the flood (ended: %s)" % (frames, p.state()["ended"]))
+    log("Escape after the flood obeyed within %d frames" % frames)
+
+
+class Deploys:
+    """A second server for the worker's faults, on an origin of its own:
+    /deploy/ serves build A (the test page's), half of build B, B with its
+    pictures' second half zeroed, or B, as `mode` says; /games/crunchtime/
+    serves A and /old/crunchtime/ serves B."""
+
+    def __init__(self, root_a, root_b):
+        self.mode = "A"
+        deploys = self
+
+        def body(root, name):
+            path = os.path.join(root, name)
+            return open(path, "rb").read() if os.path.isfile(path) else None
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def log_message(self, *a):
+                pass
+
+            def do_GET(self):
+                path = self.path.split("?")[0]
+                prefix = next((x for x in ("/deploy/", "/games/crunchtime/", "/old/crunchtime/")
+                               if path.startswith(x)), None)
+                if not prefix:
+                    return self.send_error(404)
+                name = os.path.basename(path[len(prefix):]) or "index.html"
+                mode = {"/games/crunchtime/": "A", "/old/crunchtime/": "B"}.get(prefix, deploys.mode)
+                newer = mode == "B" or mode == "corrupt" or (
+                    mode == "half" and name in ("sw.js", "crunchtime.wasm"))
+                data = body(root_b if newer else root_a, name)
+                if data is None:
+                    return self.send_error(404)
+                if mode == "corrupt" and name == "crunchtime.data.gz":
+                    data = data[:len(data) // 2] + bytes(len(data) - len(data) // 2)
+                kind = {"html": "text/html", "js": "text/javascript", "wasm": "application/wasm",
+                        "webmanifest": "application/manifest+json", "png": "image/png"}
+                self.send_response(200)
+                self.send_header("Content-Type", kind.get(name.rsplit(".", 1)[-1],
+                                                          "application/octet-stream"))
+                self.send_header("Content-Length", str(len(data)))
+                self.send_header("Cache-Control", "no-cache")
+                self.end_headers()
+                self.wfile.write(data)
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.server.daemon_threads = True
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def worker_settled(p, path):
+    # The worker of `path` controls the page, and no newer one is installing.
+    p.d.set_script_timeout(DEADLINE)
+    p.d.execute_async_script("""
+        var done = arguments[arguments.length - 1], path = arguments[0];
+        var sw = navigator.serviceWorker;
+        (function poll() {
+            var c = sw.controller;
+            if (!c || c.scriptURL.indexOf(path + 'sw.js') < 0) return setTimeout(poll, 50);
+            sw.getRegistration().then(function (r) {
+                return r.update().catch(function () {}).then(function () {
+                    (function idle() {
+                        if (r.installing || r.waiting) setTimeout(idle, 50); else done();
+                    })();
+                });
+            });
+        })();
+    """, path)
+
+
+def loaded(p):
+    p.wait("the first frame or a problem", lambda: (p.state() or {}).get("framesShown", 0) > 0 or
+           (p.state() or {}).get("problem"))
+    return p.state()
+
+
+def kept_whole(p):
+    # This page's scope has a cache its worker finished.
+    return p.d.execute_async_script("""
+        var done = arguments[arguments.length - 1], scope = new URL('./', location.href).href;
+        caches.keys().then(function (names) {
+            return Promise.all(names.filter(function (n) {
+                return n.indexOf('crunchtime ' + scope + ' ') === 0;
+            }).map(function (n) {
+                return caches.open(n).then(function (c) { return c.match('whole'); });
+            }));
+        }).then(function (hits) { done(hits.some(Boolean)); }, function () { done(false); });
+    """)
+
+
+def deploys(p, root, win_root):
+    # A half-deployed build, then one whose pictures are corrupt while its
+    # worker installs: neither is kept, the page's Reload gets past the
+    # worker and leaves the best score, and once the server is mended one
+    # ordinary reload plays the mended build.
+    p.emulate(900, 760, 1, False)
+    srv = Deploys(win_root, root)
+    build_b = re.search(r"var BUILD = '(\w+)'", open(os.path.join(root, "sw.js")).read()).group(1)
+    try:
+        url = srv.url + "deploy/"
+        start(p, url)
+        worker_settled(p, "/deploy/")
+        for mode in ("half", "corrupt"):
+            srv.mode = mode
+            p.d.refresh()
+            loaded(p)
+            worker_settled(p, "/deploy/")
+        check(p.state()["problem"], "the corrupt build started")
+        p.js("localStorage.setItem('crunchtime:highscore.txt', '777\\r\\n'); window.stale = true;")
+        p.d.find_element("id", "retry").click()
+        p.wait("the page's Reload to load the page again", lambda: not p.js("return !!window.stale"))
+        check(loaded(p)["problem"], "the corrupt build started after the page's Reload")
+        best = p.js("return localStorage.getItem('crunchtime:highscore.txt')")
+        check(best == "777\r\n", "the page's Reload left the best as %r" % best)
+        srv.mode = "B"
+        p.d.refresh()
+        state = loaded(p)
+        check(not state["problem"] and state.get("build") == build_b,
+              "one reload after the mend: %r, build %r" % (state["problem"], state.get("build")))
+        p.wait("the study's floor", lambda: p.rgb(273, 91) == (25, 55, 40))
+        p.js("localStorage.removeItem('crunchtime:highscore.txt')")
+    finally:
+        srv.close()
+
+
+def two_copies(p, root, win_root):
+    # Two copies at two paths of one origin each play offline; their caches
+    # deleted under them are filled again at the next load.
+    p.emulate(900, 760, 1, False)
+    srv = Deploys(win_root, root)
+    paths = ("/games/crunchtime/", "/old/crunchtime/")
+    try:
+        for path in paths + paths:
+            start(p, srv.url + path[1:])
+            worker_settled(p, path)
+            if path == paths[1] and not p.js("return window.gone"):
+                p.js("window.gone = true; return caches.keys().then(function (names) {"
+                     " return Promise.all(names.map(function (n) { return caches.delete(n); })); })")
+        for path in paths:
+            p.d.get(srv.url + path[1:])
+            p.wait("the cache of %s filled again" % path, lambda: kept_whole(p))
+    finally:
+        srv.close()
+    p.d.execute_cdp_cmd("Network.clearBrowserCache", {})
+    for path in paths:
+        p.d.get(srv.url + path[1:])
+        state = loaded(p)
+        check(not state["problem"], "%s offline: %s" % (path, state["problem"]))
+        p.wait("the study's floor at %s offline" % path, lambda: p.rgb(273, 91) == (25, 55, 40))
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("web_dir")
     ap.add_argument("--win-dir", required=True)
     ap.add_argument("--screenshot")
     ap.add_argument("--phone-shots", help="PREFIX: the phone upright and sideways, PREFIX[-side].png")
+    ap.add_argument("--only", help="run only the steps whose names hold this text")
     args = ap.parse_args()
     if not os.path.isfile(os.path.join(args.web_dir, "crunchtime.wasm")):
         log("FAIL: %s has no build (make web)" % args.web_dir)
@@ -792,7 +1014,15 @@ def main():
                           ("a run by taps", lambda: tap_run(p, url)),
                           ("pixel ratio 2", lambda: hidpi(p, url)),
                           ("installable, offline", lambda: installable_offline(
+                              p, os.path.abspath(args.web_dir), os.path.abspath(args.win_dir))),
+                          ("touch faults", lambda: touch_faults(p, url)),
+                          ("input flood", lambda: flood(p, url)),
+                          ("deploys", lambda: deploys(
+                              p, os.path.abspath(args.web_dir), os.path.abspath(args.win_dir))),
+                          ("two copies offline", lambda: two_copies(
                               p, os.path.abspath(args.web_dir), os.path.abspath(args.win_dir)))):
+            if args.only and args.only not in step:
+                continue
             run()
             log(step + ": passed")
     except (Failure, WebDriverException) as e:

@@ -834,17 +834,15 @@ def flood(p, url):
 
 class Deploys:
     """A second server for the worker's faults, on an origin of its own:
-    /deploy/ serves build A (the test page's), half of build B, B with its
-    pictures' second half zeroed, or B, as `mode` says; /games/crunchtime/
-    serves A and /old/crunchtime/ serves B."""
+    /games/crunchtime/ serves build A (the test page's), /old/crunchtime/
+    build B, and /half/ and /corrupt/ A, B or their fault as mode[prefix]
+    says: half of B (its worker and program with A's page and script), or B
+    with its pictures' second half zeroed."""
 
     def __init__(self, root_a, root_b):
-        self.mode = "A"
+        self.mode = {"/half/": "A", "/corrupt/": "A", "/games/crunchtime/": "A",
+                     "/old/crunchtime/": "B"}
         deploys = self
-
-        def body(root, name):
-            path = os.path.join(root, name)
-            return open(path, "rb").read() if os.path.isfile(path) else None
 
         class Handler(http.server.BaseHTTPRequestHandler):
             def log_message(self, *a):
@@ -852,17 +850,17 @@ class Deploys:
 
             def do_GET(self):
                 path = self.path.split("?")[0]
-                prefix = next((x for x in ("/deploy/", "/games/crunchtime/", "/old/crunchtime/")
-                               if path.startswith(x)), None)
+                prefix = next((x for x in deploys.mode if path.startswith(x)), None)
                 if not prefix:
                     return self.send_error(404)
                 name = os.path.basename(path[len(prefix):]) or "index.html"
-                mode = {"/games/crunchtime/": "A", "/old/crunchtime/": "B"}.get(prefix, deploys.mode)
-                newer = mode == "B" or mode == "corrupt" or (
+                mode = deploys.mode[prefix]
+                newer = mode in ("B", "corrupt") or (
                     mode == "half" and name in ("sw.js", "crunchtime.wasm"))
-                data = body(root_b if newer else root_a, name)
-                if data is None:
+                path = os.path.join(root_b if newer else root_a, name)
+                if not os.path.isfile(path):
                     return self.send_error(404)
+                data = open(path, "rb").read()
                 if mode == "corrupt" and name == "crunchtime.data.gz":
                     data = data[:len(data) // 2] + bytes(len(data) - len(data) // 2)
                 kind = {"html": "text/html", "js": "text/javascript", "wasm": "application/wasm",
@@ -926,36 +924,39 @@ def kept_whole(p):
 
 
 def deploys(p, root, win_root):
-    # A half-deployed build, then one whose pictures are corrupt while its
-    # worker installs: neither is kept, the page's Reload gets past the
-    # worker and leaves the best score, and once the server is mended one
-    # ordinary reload plays the mended build.
+    # Build A plays with its worker; then the server holds half of build B,
+    # or B with corrupt pictures, while B's worker installs; then it is
+    # mended. Neither fault is kept: one ordinary reload plays B (its
+    # program has no test hooks). A failed start's Reload gets past the
+    # worker and leaves the best score.
     p.emulate(900, 760, 1, False)
     srv = Deploys(win_root, root)
-    build_b = re.search(r"var BUILD = '(\w+)'", open(os.path.join(root, "sw.js")).read()).group(1)
     try:
-        url = srv.url + "deploy/"
-        start(p, url)
-        worker_settled(p, "/deploy/")
-        for mode in ("half", "corrupt"):
-            srv.mode = mode
+        for path in ("/half/", "/corrupt/"):
+            start(p, srv.url + path[1:])
+            worker_settled(p, path)
+            srv.mode[path] = path.strip("/")
             p.d.refresh()
-            loaded(p)
-            worker_settled(p, "/deploy/")
-        check(p.state()["problem"], "the corrupt build started")
-        p.js("localStorage.setItem('crunchtime:highscore.txt', '777\\r\\n'); window.stale = true;")
-        p.d.find_element("id", "retry").click()
-        p.wait("the page's Reload to load the page again", lambda: not p.js("return !!window.stale"))
-        check(loaded(p)["problem"], "the corrupt build started after the page's Reload")
-        best = p.js("return localStorage.getItem('crunchtime:highscore.txt')")
-        check(best == "777\r\n", "the page's Reload left the best as %r" % best)
-        srv.mode = "B"
-        p.d.refresh()
-        state = loaded(p)
-        check(not state["problem"] and state.get("build") == build_b,
-              "one reload after the mend: %r, build %r" % (state["problem"], state.get("build")))
-        p.wait("the study's floor", lambda: p.rgb(273, 91) == (25, 55, 40))
-        p.js("localStorage.removeItem('crunchtime:highscore.txt')")
+            state = loaded(p)
+            worker_settled(p, path)
+            if path == "/corrupt/":
+                check(state["problem"], "the corrupt build started")
+                p.js("localStorage.setItem('crunchtime:highscore.txt', '777\\r\\n');"
+                     "window.stale = true;")
+                p.d.find_element("id", "retry").click()
+                p.wait("the page's Reload to load the page again",
+                       lambda: not p.js("return !!window.stale"))
+                check(loaded(p)["problem"], "the corrupt build started after the page's Reload")
+                best = p.js("return localStorage.getItem('crunchtime:highscore.txt')")
+                check(best == "777\r\n", "the page's Reload left the best as %r" % best)
+                p.js("localStorage.removeItem('crunchtime:highscore.txt')")
+            srv.mode[path] = "B"
+            p.d.refresh()
+            state = loaded(p)
+            check(not state["problem"], "%s: one reload after the mend: %s" % (path, state["problem"]))
+            p.wait("%s: the mended build's program" % path,
+                   lambda: p.js("return !!Module._main && !Module._crunchtime_test_win"))
+            p.wait("the study's floor", lambda: p.rgb(273, 91) == (25, 55, 40))
     finally:
         srv.close()
 

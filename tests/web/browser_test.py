@@ -752,6 +752,21 @@ def kept_best(p, base):
     p.js("localStorage.clear()")
 
 
+def best_from_other_tab(p, base):
+    # Another tab keeps a better score: this one's panel shows it.
+    key = "crunchtime:highscore.txt"
+    start(p, base + "win/")
+    here = p.d.current_window_handle
+    p.d.switch_to.new_window("tab")
+    p.d.get(base + "win/")
+    p.js("localStorage.setItem(arguments[0], '4321\\r\\n')", key)
+    p.d.close()
+    p.d.switch_to.window(here)
+    p.wait("this tab's best to follow the other's",
+           lambda: p.js("return Module._crunchtime_test_best()") == 4321)
+    p.js("localStorage.removeItem(arguments[0])", key)
+
+
 def broken_pages(p, base):
     for variant, want in (("nowasm", "WebAssembly"), ("nodata", "could not load"),
                           ("badpic", "gfx/table.bmp")):
@@ -1010,6 +1025,7 @@ def main():
                           ("zoom and end", lambda: zoom_and_end(p, url)),
                           ("best score", lambda: best_score(p, url)),
                           ("kept best", lambda: kept_best(p, url)),
+                          ("best from another tab", lambda: best_from_other_tab(p, url)),
                           ("broken pages", lambda: broken_pages(p, url)),
                           ("phone", lambda: phone(p, url, args.phone_shots)),
                           ("a run by taps", lambda: tap_run(p, url)),

@@ -87,7 +87,6 @@ class WebBackend : public Backend {
       if (error) *error = "cannot open the window: the page has no canvas";
       return false;
     }
-    emscripten_set_window_title(kWindowTitle);
     js_prepare_canvas();
     // Down on the canvas; moves and releases anywhere, so a drag that
     // leaves the canvas goes on (as the desktop's mouse capture).

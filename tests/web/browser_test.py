@@ -71,7 +71,7 @@ def make_handler(root, win_root):
 
         def do_GET(self):
             variant, _, rest = self.path.lstrip("/").partition("/")
-            if variant not in ("nowasm", "nodata", "badpic", "win"):
+            if variant not in ("nowasm", "nodata", "badpic", "win", "nostore"):
                 return super().do_GET()
             name = rest.split("?")[0] or "index.html"
             if variant == "nodata" and name == "crunchtime.data.gz":
@@ -80,6 +80,10 @@ def make_handler(root, win_root):
             if not os.path.isfile(path):
                 return self.send_error(404)
             body = open(path, "rb").read()
+            if variant == "nostore" and name == "index.html":
+                body = body.replace(b"<head>", b"<head><script>Object.defineProperty(window, "
+                                    b"'localStorage', { get: function () { throw new "
+                                    b"DOMException('refused', 'SecurityError'); } });</script>")
             if variant == "nowasm" and name == "index.html":
                 body = body.replace(b"<head>", b"<head><script>delete window.WebAssembly;</script>")
             if variant == "badpic" and name == "crunchtime.data.gz":
@@ -141,7 +145,9 @@ def open_browser():
     opts.binary_location = "/usr/bin/chromium"
     opts.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=900,760",
-                "--disable-dev-shm-usage", "--no-first-run"):
+                "--disable-dev-shm-usage", "--no-first-run",
+                # A name that is no secure context: plain http on a LAN name.
+                "--host-resolver-rules=MAP crunchtime.lan 127.0.0.1"):
         opts.add_argument(arg)
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=opts)
 
@@ -354,7 +360,7 @@ def hover(p, x, y, what):
 
 def play(p, url, screenshot):
     start(p, url)
-    check(p.d.title == "Halvorin Application", "title is %r" % p.d.title)
+    check(p.d.title == "crunchtime", "title is %r" % p.d.title)
     size = p.js("var c = document.getElementById('canvas'); return [c.width, c.height];")
     check(size == [640, 480], "canvas is %r" % size)
     hint = p.js("return document.getElementById('line').getBoundingClientRect().height")
@@ -767,6 +773,26 @@ def best_from_other_tab(p, base):
     p.js("localStorage.removeItem(arguments[0])", key)
 
 
+def page_lines(p, base):
+    # An upright phone asks to be turned, and its buttons are touch sized;
+    # refused storage and a page that cannot work offline each say so.
+    p.emulate(390, 844, 3, True)
+    note = lambda: p.js("return document.getElementById('note').textContent")
+    start(p, base)
+    check("Turn the phone" in note(), "upright, the page's note is %r" % note())
+    heights = p.js("return Array.prototype.filter.call(document.querySelectorAll('button'),"
+                   " function (b) { return b.offsetParent; }).map(function (b) {"
+                   " return b.getBoundingClientRect().height; })")
+    check(heights and min(heights) >= 44, "button heights %r" % heights)
+    p.emulate(844, 390, 3, True)
+    p.wait("the turn line gone sideways", lambda: "Turn" not in note(), 10)
+    p.emulate(900, 760, 1, False)
+    start(p, base + "nostore/")
+    check("best score cannot be kept" in note(), "without storage the note is %r" % note())
+    start(p, base.replace("127.0.0.1", "crunchtime.lan"))
+    check("cannot play offline" in note(), "on plain http the note is %r" % note())
+
+
 def broken_pages(p, base):
     for variant, want in (("nowasm", "WebAssembly"), ("nodata", "could not load"),
                           ("badpic", "gfx/table.bmp")):
@@ -1027,6 +1053,7 @@ def main():
                           ("kept best", lambda: kept_best(p, url)),
                           ("best from another tab", lambda: best_from_other_tab(p, url)),
                           ("broken pages", lambda: broken_pages(p, url)),
+                          ("page lines", lambda: page_lines(p, url)),
                           ("phone", lambda: phone(p, url, args.phone_shots)),
                           ("a run by taps", lambda: tap_run(p, url)),
                           ("pixel ratio 2", lambda: hidpi(p, url)),

@@ -66,6 +66,17 @@ void InputQueue::key(int code, bool down, bool repeat) {
   events_.push_back({Event::kKey, code, down, repeat});
 }
 
+void InputQueue::pan(int dx, int dy) {
+  constexpr int kFar = 1 << 20;  // far past any screen
+  auto clamp = [](int v) { return v > kFar ? kFar : v < -kFar ? -kFar : v; };
+  if (!events_.empty() && events_.back().kind == Event::kPan) {
+    events_.back().x = clamp(events_.back().x + clamp(dx));
+    events_.back().y = clamp(events_.back().y + clamp(dy));
+  } else if (events_.size() < kMaxEvents) {
+    events_.push_back({Event::kPan, 0, 0, 0, clamp(dx), clamp(dy)});
+  }
+}
+
 void InputQueue::pump(Input& in) {
   const int seen_x = in.mouse_x(), seen_y = in.mouse_y();
   size_t n = 0;
@@ -82,6 +93,8 @@ void InputQueue::pump(Input& in) {
       }
     } else if (e.kind == Event::kMotion) {
       in.on_motion(e.x, e.y);
+    } else if (e.kind == Event::kPan) {
+      in.on_pan(e.x, e.y);
     } else if (e.kind == Event::kWheel) {
       if (e.b && zoomed) break;
       zoomed = true;

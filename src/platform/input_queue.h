@@ -29,6 +29,8 @@ class InputQueue {
   // one zoom step a frame, whatever the notches).
   void wheel(int notches, bool own_frame);
   void key(int code, bool down, bool repeat);
+  // A finger's drag; drags between two frames add up.
+  void pan(int dx, int dy);
 
   // Feeds one frame's worth into `in`. A press lands in a later frame than
   // the move to its spot (the game hit-tests items with the pointer of the
@@ -45,7 +47,7 @@ class InputQueue {
 
  private:
   struct Event {
-    enum Kind { kMotion, kButton, kWheel, kKey } kind;
+    enum Kind { kMotion, kButton, kWheel, kKey, kPan } kind;
     int a = 0, b = 0, c = 0;  // button, down; notches, own frame; key, down, repeat
     int x = 0, y = 0;         // where, for motion and buttons
   };

@@ -44,6 +44,8 @@ class Input {
   void on_motion(int x, int y);
   void on_button(int button, bool down);
   void on_wheel(int notches);  // positive: away from the user
+  // A finger's drag, in canvas pixels: the picture moves exactly that far.
+  void on_pan(int dx, int dy);
   void on_key(int code, bool down, bool repeat);
   void on_close();
 
@@ -57,8 +59,9 @@ class Input {
   int wheel() const { return wheel_; }
   int mouse_hits(int button);  // presses since the last query of it
   bool mouse_down(int button) const;
-  int key_hits(int code);  // presses since the last query of it
-  bool close_requested();  // reading clears it
+  int key_hits(int code);           // presses since the last query of it
+  bool close_requested();           // reading clears it
+  bool take_pan(int* dx, int* dy);  // the drag since the last call; false when none
 
  private:
   int mx_ = 0, my_ = 0, wheel_ = 0;
@@ -67,6 +70,7 @@ class Input {
   int key_hits_[kKeyCount] = {};
   bool key_down_[kKeyCount] = {};
   bool close_ = false;
+  int pan_x_ = 0, pan_y_ = 0;
   uint64_t events_ = 0;
 };
 

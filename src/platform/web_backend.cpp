@@ -202,10 +202,10 @@ class WebBackend : public Backend {
 
   // ------------------------------------------------------------ touch
 
-  // One finger taps (a left click where it landed), drags (a right-button
-  // drag) or, held still, points (the hover label, no click); two fingers
-  // zoom by the game's steps, and the gesture stays a zoom until every
-  // finger is off.
+  // One finger taps (a left click where it landed), drags (the picture
+  // moves exactly as far as the finger, at any zoom) or, held still, points (the hover label, no
+  // click); two fingers zoom by the game's steps, and the gesture stays a zoom until every finger
+  // is off.
   struct Finger {
     long id;
     double x, y;  // page pixels
@@ -216,6 +216,7 @@ class WebBackend : public Backend {
     double x0 = 0, y0 = 0;
     int cx = 0, cy = 0;  // where it landed on the canvas
     uint32_t since = 0;
+    int panned_x = 0, panned_y = 0;  // canvas pixels of drag sent so far
   };
 
   const Finger* finger(long id) const {
@@ -250,7 +251,6 @@ class WebBackend : public Backend {
   }
 
   void cancel_touch() {
-    if (touch_.mode == Touch::kDrag) release_drag();
     fingers_.clear();
     touch_.mode = Touch::kNone;
   }
@@ -265,7 +265,6 @@ class WebBackend : public Backend {
         to_canvas(px, py, &t.cx, &t.cy);
         push_motion(t.cx, t.cy);  // the game sees what the finger is on
       } else if (fingers_.size() >= 2) {
-        if (t.mode == Touch::kDrag) release_drag();
         t.mode = Touch::kPinch;
         pinch_.start(spread());
       }
@@ -282,8 +281,6 @@ class WebBackend : public Backend {
         if (t.mode == Touch::kPending) {
           push_button(kMouseLeft, true, t.cx, t.cy);
           push_button(kMouseLeft, false, t.cx, t.cy);
-        } else if (t.mode == Touch::kDrag) {
-          release_drag();
         }
       }
       fingers_.erase(fingers_.begin() + (f - fingers_.data()));
@@ -306,18 +303,19 @@ class WebBackend : public Backend {
     if (id != t.id) return;
     if (t.mode == Touch::kPending && std::hypot(px - t.x0, py - t.y0) >= kTouchSlop) {
       t.mode = Touch::kDrag;
-      held_.set(kMouseRight, true);
-      push_button(kMouseRight, true, t.cx, t.cy);
+    }
+    if (t.mode == Touch::kDrag) {
+      // From where the finger landed, rounded as a whole, so no error
+      // builds up over the moves.
+      double box[4];
+      js_canvas_box(box);
+      const int tx = trunc_to_int(float(std::round((px - t.x0) * box[2])));
+      const int ty = trunc_to_int(float(std::round((py - t.y0) * box[3])));
+      queue_.pan(tx - t.panned_x, ty - t.panned_y);
+      t.panned_x = tx;
+      t.panned_y = ty;
     }
     if (t.mode == Touch::kDrag || t.mode == Touch::kPoint) push_motion(x, y);
-  }
-
-  void release_drag() {
-    const Finger* f = finger(touch_.id);
-    int x = touch_.cx, y = touch_.cy;
-    if (f) to_canvas(f->x, f->y, &x, &y);
-    held_.set(kMouseRight, false);
-    push_button(kMouseRight, false, x, y);
   }
 
   InputQueue queue_;

@@ -29,6 +29,13 @@ void update_view() {
     view_x = drag_view_x + mouse_x - drag_mouse_x;
     view_y = drag_view_y + mouse_y - drag_mouse_y;
   }
+  // A finger's drag (touch screens): the picture moves as far as the
+  // finger, at any zoom.
+  int pan_x, pan_y;
+  if (in.take_pan(&pan_x, &pan_y)) {
+    view_x += float(pan_x) / zoom;
+    view_y += float(pan_y) / zoom;
+  }
   // The first true condition wins; the later keys are not queried, so their
   // presses wait for the next frame.
   if (float(in.wheel()) > last_wheel || in.key_hits(plat::kKeyPageUp) ||

@@ -120,3 +120,23 @@ TEST(InputQueue, AFloodWaitsAFewFramesAtMost) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InputQueue, AFingersDragAddsUpBetweenFramesAndIsTakenOnce) {
+  plat::InputQueue q;
+  plat::Input in;
+  q.pan(3, -4);
+  q.motion(10, 10);
+  q.pan(5, 1);
+  q.pan(2, 0);
+  q.pan(1 << 30, 0);  // nonsense stays in range
+  q.pump(in);
+  int dx = 0, dy = 0;
+  EXPECT_TRUE(in.take_pan(&dx, &dy));
+  EXPECT_EQ(dx, 1 << 20);
+  EXPECT_EQ(dy, -3);
+  EXPECT_FALSE(in.take_pan(&dx, &dy));
+}
+
+}  // namespace

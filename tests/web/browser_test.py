@@ -343,6 +343,21 @@ def moved(p, before, d):
     return same >= total * 0.97
 
 
+def shift(p, before, lo, hi):
+    # How far the apartment moved left and down, to the pixel: the
+    # diagonal shift under which it matches best what it was (at a zoom
+    # that is no whole number the edges land on other pixels, so no shift
+    # matches all of it).
+    def score(d):
+        same = 0
+        for y in range(max(130, hi + 60), 440, 7):
+            for x in range(20, 386 - hi, 7):
+                i, j = (y * 640 + x) * 4, ((y - d) * 640 + x + d) * 4
+                same += p.rows[i:i + 3] == before[j:j + 3]
+        return same
+    return max(range(lo, hi + 1), key=score)
+
+
 def label_at(p, x, y):
     # White text with a black outline: a white pixel right of a black one.
     n = 0
@@ -545,22 +560,32 @@ def phone(p, url, shots):
     p.grab()
     check(p.sig(93, 72, 88, 88) == b_chair, "a long press acted on the chair")
 
-    # One finger drags the apartment as a right-button drag does: 80 px
-    # left and down (a multiple of 16, which the 520 px wide canvas maps
-    # to whole page pixels), 112 at zoom 1.4.
-    # The finger moves at once, before it would count as a long press.
+    # One finger drags the apartment exactly as far as the finger, at any
+    # zoom (not the right-button drag's zoom times as far): 80 px left and
+    # down (a multiple of 16, which the 520 px wide canvas maps to whole
+    # page pixels). The finger moves at once, before it would count as a
+    # long press.
     path = ((592, 32), (576, 48), (544, 80), (512, 112))
-    p.tap(*path[0])  # on the panel: no room under the finger is tinted
-    p.wait("the study's floor untinted", lambda: p.rgb(273, 91) == (25, 55, 40))
-    before = p.grab()
-    for kind, point in zip(("touchStart", "touchMove", "touchMove", "touchMove"), path):
-        p.touch(kind, point, frames=0 if kind == "touchStart" else 3)
-    p.touch("touchEnd")
-    p.wait("the apartment 112 px left and down after the finger's drag",
-           lambda: moved(p, before, 112))
-    for kind, point in zip(("touchStart", "touchMove", "touchMove", "touchMove"), path[::-1]):
-        p.touch(kind, point, frames=0 if kind == "touchStart" else 3)
-    p.touch("touchEnd")
+
+    def finger_drag(zoom):
+        p.tap(*path[0])  # on the panel: no room under the finger is tinted
+        p.animation_frames(5)
+        before = p.grab()
+        for kind, point in zip(("touchStart", "touchMove", "touchMove", "touchMove"), path):
+            p.touch(kind, point, frames=0 if kind == "touchStart" else 3)
+        p.touch("touchEnd")
+        p.wait("the apartment to move after the finger's drag at zoom %s" % zoom,
+               lambda: not moved(p, before, 0))
+        p.animation_frames(5)
+        p.grab()
+        d = shift(p, before, 40, 150)
+        check(abs(d - 80) <= 1, "a finger's drag of 80 px moved the apartment %d at zoom %s" %
+              (d, zoom))
+        for kind, point in zip(("touchStart", "touchMove", "touchMove", "touchMove"), path[::-1]):
+            p.touch(kind, point, frames=0 if kind == "touchStart" else 3)
+        p.touch("touchEnd")
+
+    finger_drag(1.4)
 
     # Two fingers spread by 1.25 zoom one step in, about the top-left
     # corner as Page Up does: the study's edge passes (380, 91).
@@ -570,6 +595,7 @@ def phone(p, url, shots):
     p.touch("touchEnd")
     p.wait("the study under (380, 91) after the pinch", lambda: p.rgb(380, 91) == (25, 55, 40))
     check(p.js("return window.scrollY + window.scrollX") == 0, "the page scrolled")
+    finger_drag(1.68)
 
 
 def tap_run(p, base):

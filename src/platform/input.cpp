@@ -44,6 +44,11 @@ void Input::on_pan(int dx, int dy) {
   pan_y_ = clamp_far(pan_y_ + clamp_far(dy));
 }
 
+void Input::on_pinch(const Pinch& p) {
+  ++events_;
+  pinch_ = p;
+}
+
 bool Input::take_pan(int* dx, int* dy) {
   *dx = pan_x_;
   *dy = pan_y_;

@@ -77,6 +77,19 @@ void InputQueue::pan(int dx, int dy) {
   }
 }
 
+void InputQueue::pinch(const Input::Pinch& p) {
+  for (Event& e : events_)
+    if (e.kind == Event::kPinch && e.pinch.gesture == p.gesture) {
+      e.pinch = p;
+      return;
+    }
+  if (events_.size() < kMaxEvents) {
+    Event e{Event::kPinch};
+    e.pinch = p;
+    events_.push_back(e);
+  }
+}
+
 void InputQueue::pump(Input& in) {
   const int seen_x = in.mouse_x(), seen_y = in.mouse_y();
   size_t n = 0;
@@ -93,6 +106,8 @@ void InputQueue::pump(Input& in) {
       }
     } else if (e.kind == Event::kMotion) {
       in.on_motion(e.x, e.y);
+    } else if (e.kind == Event::kPinch) {
+      in.on_pinch(e.pinch);
     } else if (e.kind == Event::kPan) {
       in.on_pan(e.x, e.y);
     } else if (e.kind == Event::kWheel) {

@@ -31,6 +31,8 @@ class InputQueue {
   void key(int code, bool down, bool repeat);
   // A finger's drag; drags between two frames add up.
   void pan(int dx, int dy);
+  // A pinch as it stands: only the newest state of it matters.
+  void pinch(const Input::Pinch& p);
 
   // Feeds one frame's worth into `in`. A press lands in a later frame than
   // the move to its spot (the game hit-tests items with the pointer of the
@@ -47,9 +49,10 @@ class InputQueue {
 
  private:
   struct Event {
-    enum Kind { kMotion, kButton, kWheel, kKey, kPan } kind;
+    enum Kind { kMotion, kButton, kWheel, kKey, kPan, kPinch } kind;
     int a = 0, b = 0, c = 0;  // button, down; notches, own frame; key, down, repeat
     int x = 0, y = 0;         // where, for motion and buttons
+    Input::Pinch pinch = {};
   };
   std::vector<Event> events_;
   unsigned dropped_buttons_ = 0;   // bits: a press went, so its release goes too

@@ -19,25 +19,20 @@ bool usable(double spread) {
 
 void PinchZoom::start(double spread) {
   base_ = usable(spread) ? spread : 0;
-  net_ = 0;
+  steps_ = 0;
 }
 
 int PinchZoom::move(double spread) {
-  if (!usable(spread)) return 0;
+  if (!usable(spread)) return steps_;  // the last real spread stands
   if (base_ <= 0) {
     base_ = spread;
-    return 0;
+    return steps_;
   }
-  // Whole steps only, by the logarithm rather than a loop that walks there.
-  const double steps = std::floor(std::abs(std::log(spread / base_)) / std::log(kStep) + 1e-9);
-  if (steps < 1) return 0;
-  const int sign = spread > base_ ? 1 : -1;
-  int n = sign * int(std::fmin(steps, double(2 * kMaxSteps)));
-  base_ *= std::pow(kStep, double(n));
-  if (net_ + n > kMaxSteps) n = kMaxSteps - net_;
-  if (net_ + n < -kMaxSteps) n = -kMaxSteps - net_;
-  net_ += n;
-  return n;
+  const double r = spread / base_;
+  const double n = r >= 1 ? std::round(std::log(r) / std::log(kStepIn))
+                          : -std::round(std::log(1 / r) / std::log(kStepOut));
+  steps_ = int(std::fmax(-kMaxSteps, std::fmin(double(kMaxSteps), n)));
+  return steps_;
 }
 
 }  // namespace plat

@@ -46,6 +46,17 @@ class Input {
   void on_wheel(int notches);  // positive: away from the user
   // A finger's drag, in canvas pixels: the picture moves exactly that far.
   void on_pan(int dx, int dy);
+  // Two fingers' pinch, as it stands: the zoom's own steps from where it
+  // began (in +, out -), about the fingers' midpoint (canvas pixels) then
+  // and now. Each pinch has a number of its own.
+  struct Pinch {
+    int gesture = 0;
+    int steps = 0;
+    int x0 = 0, y0 = 0, x = 0, y = 0;
+    bool operator==(const Pinch&) const = default;
+  };
+  void on_pinch(const Pinch& p);
+  const Pinch& pinch() const { return pinch_; }
   void on_key(int code, bool down, bool repeat);
   void on_close();
 
@@ -71,6 +82,7 @@ class Input {
   bool key_down_[kKeyCount] = {};
   bool close_ = false;
   int pan_x_ = 0, pan_y_ = 0;
+  Pinch pinch_;
   uint64_t events_ = 0;
 };
 

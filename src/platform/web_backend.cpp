@@ -6,6 +6,7 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -203,9 +204,9 @@ class WebBackend : public Backend {
   // ------------------------------------------------------------ touch
 
   // One finger taps (a left click where it landed), drags (the picture
-  // moves exactly as far as the finger, at any zoom) or, held still, points (the hover label, no
-  // click); two fingers zoom by the game's steps, and the gesture stays a zoom until every finger
-  // is off.
+  // moves exactly as far as the finger, at any zoom) or, held still, points
+  // (the hover label, no click); two fingers zoom by the game's steps about
+  // their midpoint, and the gesture stays a zoom until every finger is off.
   struct Finger {
     long id;
     double x, y;  // page pixels
@@ -223,6 +224,22 @@ class WebBackend : public Backend {
     for (const Finger& f : fingers_)
       if (f.id == id) return &f;
     return nullptr;
+  }
+
+  void midpoint(int* x, int* y) {
+    to_canvas((fingers_[0].x + fingers_[1].x) / 2, (fingers_[0].y + fingers_[1].y) / 2, x, y);
+  }
+
+  // Zoom about the fingers' midpoint, following their spread (view.cpp).
+  void start_pinch() {
+    pinch_.start(spread());
+    Input::Pinch& p = pinch_state_;
+    p.gesture = p.gesture == INT32_MAX ? 1 : p.gesture + 1;
+    p.steps = 0;
+    midpoint(&p.x0, &p.y0);
+    p.x = p.x0;
+    p.y = p.y0;
+    queue_.pinch(p);
   }
 
   double spread() const {
@@ -266,7 +283,7 @@ class WebBackend : public Backend {
         push_motion(t.cx, t.cy);  // the game sees what the finger is on
       } else if (fingers_.size() >= 2) {
         t.mode = Touch::kPinch;
-        pinch_.start(spread());
+        start_pinch();
       }
       return;
     }
@@ -287,17 +304,17 @@ class WebBackend : public Backend {
       if (fingers_.empty())
         t.mode = Touch::kNone;
       else if (t.mode == Touch::kPinch && fingers_.size() >= 2)
-        pinch_.start(spread());
+        start_pinch();  // another pair: a pinch of its own from here
       else if (t.mode != Touch::kPinch)
         t.mode = Touch::kPinch;  // the rest waits for all up
       return;
     }
     if (t.mode == Touch::kPinch) {
       if (fingers_.size() < 2) return;
-      // Each step is a wheel notch in a frame of its own.
-      const int steps = pinch_.move(spread());
-      for (int i = 0; i < steps; ++i) push_wheel(1, true);
-      for (int i = 0; i > steps; --i) push_wheel(-1, true);
+      pinch_state_.steps = pinch_.move(spread());
+      midpoint(&pinch_state_.x, &pinch_state_.y);
+      queue_.pinch(pinch_state_);
+      if (g_input_hook) g_input_hook();
       return;
     }
     if (id != t.id) return;
@@ -322,6 +339,7 @@ class WebBackend : public Backend {
   std::vector<Finger> fingers_;
   Touch touch_;
   PinchZoom pinch_;
+  Input::Pinch pinch_state_;
   std::vector<uint32_t> rgba_;
   ShownFrame shown_;
   bool open_ = false;

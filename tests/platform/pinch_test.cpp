@@ -2,19 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
 
 namespace {
 
-TEST(PinchZoom, StepsFollowTheSpreadWholeStepsOnly) {
+TEST(PinchZoom, StepsFollowTheSpreadToTheNearestStepAndBack) {
   plat::PinchZoom p;
   p.start(100);
-  EXPECT_EQ(p.move(119), 0);
-  EXPECT_EQ(p.move(121), 1);
-  EXPECT_EQ(p.move(150), 1);   // 144 was the next step
-  EXPECT_EQ(p.move(100), -2);  // back to where it began
-  EXPECT_EQ(p.move(100 / 1.2 / 1.2 / 1.2 - 0.1), -3);
+  EXPECT_EQ(p.move(105), 0);
+  EXPECT_EQ(p.move(125), 1);
+  EXPECT_EQ(p.move(144), 2);
+  EXPECT_EQ(p.move(100), 0);  // back at the start, back at no step
+  EXPECT_EQ(p.move(80), -1);  // out by the zoom's x0.8 step
+  EXPECT_EQ(p.move(64), -2);
+  EXPECT_EQ(p.move(100), 0);
 }
 
 TEST(PinchZoom, ZeroOrUnknownSpreadTakesNoStepAndStepsStayBounded) {
@@ -22,13 +23,12 @@ TEST(PinchZoom, ZeroOrUnknownSpreadTakesNoStepAndStepsStayBounded) {
   const double inf = std::numeric_limits<double>::infinity();
   plat::PinchZoom p;
   p.start(100);
-  // Fingers meeting on one point, and nonsense, step nowhere.
-  for (double d : {0.0, -5.0, 0.4, 12.0, nan, inf}) EXPECT_EQ(p.move(d), 0) << d;
-  // However far apart, one gesture steps at most its limit either way.
-  int in = 0;
-  for (double d = 1; d < 1e12; d *= 10) in += p.move(d);
-  EXPECT_EQ(in, plat::PinchZoom::kMaxSteps);
-  EXPECT_LT(p.move(30), 0);  // and straight back out
+  EXPECT_EQ(p.move(125), 1);
+  // Fingers meeting on one point, and nonsense, leave the last real step.
+  for (double d : {0.0, -5.0, 0.4, 12.0, nan, inf}) EXPECT_EQ(p.move(d), 1) << d;
+  // However far apart, one pinch steps at most its limit either way.
+  EXPECT_EQ(p.move(1e300), plat::PinchZoom::kMaxSteps);
+  EXPECT_EQ(p.move(20), -7);
 
   // A pinch that starts on one point zooms once the fingers part.
   p.start(0);

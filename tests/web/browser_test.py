@@ -587,13 +587,12 @@ def phone(p, url, shots):
 
     finger_drag(1.4)
 
-    # Two fingers spread by 1.25 zoom one step in, about the top-left
-    # corner as Page Up does: the study's edge passes (380, 91).
-    p.wait("the living room's floor at (380, 91)", lambda: p.rgb(380, 91) == (25, 30, 40))
+    # Two fingers spread by 1.25 zoom one step in (about them: "pinch").
+    before = p.grab()
     p.touch("touchStart", (150, 300), (250, 300))
     p.touch("touchMove", (140, 300), (265, 300))
     p.touch("touchEnd")
-    p.wait("the study under (380, 91) after the pinch", lambda: p.rgb(380, 91) == (25, 55, 40))
+    p.wait("the apartment zoomed after the pinch", lambda: not moved(p, before, 0))
     check(p.js("return window.scrollY + window.scrollX") == 0, "the page scrolled")
     finger_drag(1.68)
 
@@ -839,21 +838,19 @@ def touch_faults(p, url):
     # zooms once they part. A
     # touchcancel (the system took the gesture) acts on nothing.
     p.emulate(390, 844, 3, True)
-    start(p, url)
-    p.wait("the living room's floor at (380, 91)", lambda: p.rgb(380, 91) == (25, 30, 40))
+    start(p, url + "win/")
     p.touch("touchStart", (100, 200), (200, 200))
     p.touch("touchMove", (150, 200), (150, 200))
     p.touch("touchEnd")
     p.animation_frames(5)
     check(not p.state()["problem"], "two fingers on one point: %s" % p.state()["problem"])
-    start(p, url)
-    p.wait("the living room's floor at (380, 91)", lambda: p.rgb(380, 91) == (25, 30, 40))
+    zoom = lambda: p.js("return Module._crunchtime_test_view(0)")
+    z0 = zoom()
     p.touch("touchStart", (150, 300), (150, 300))
     p.touch("touchMove", (120, 300), (180, 300))
     p.touch("touchMove", (113, 300), (188, 300))
     p.touch("touchEnd")
-    p.wait("the study under (380, 91) after a pinch from one point",
-           lambda: p.rgb(380, 91) == (25, 55, 40))
+    p.wait("one step in after a pinch from one point", lambda: zoom() == round(z0 * 1.2))
 
     start(p, url)
     p.d.get_log("browser")
@@ -868,6 +865,28 @@ def touch_faults(p, url):
     p.wait("a tap on the chair to sit him down", lambda: not standing())
     logs = [e["message"] for e in p.d.get_log("browser") if "touchcancel" in e["message"]]
     check(not logs, "the console says %r" % logs[:1])
+
+
+def pinch_about_fingers(p, url):
+    # The apartment's point under the fingers' midpoint stays under it,
+    # within 2 CSS px, while they spread and move; pinching back to the
+    # starting spread and place gives back the zoom and the view.
+    p.emulate(844, 390, 3, True)
+    start(p, url + "win/")
+    view = lambda: [p.js("return Module._crunchtime_test_view(%d)" % i) / 1000 for i in range(3)]
+    css = p.origin()[2]  # CSS px per canvas px
+    z0, vx0, vy0 = view()
+    wx, wy = 200 / z0 - vx0, 300 / z0 - vy0  # under the midpoint (200, 300)
+    p.touch("touchStart", (150, 300), (250, 300))
+    for a, b, mid in (((138, 300), (263, 300), (200, 300)), ((168, 320), (293, 320), (230, 320))):
+        p.touch("touchMove", a, b)
+        z, vx, vy = view()
+        off = max(abs((wx + int(vx)) * z - mid[0]), abs((wy + int(vy)) * z - mid[1])) * css
+        check(z > z0 * 1.1 and off <= 2, "zoom %.3f from %.3f, the point %.1f CSS px off" %
+              (z, z0, off))
+    p.touch("touchMove", (150, 300), (250, 300))
+    p.touch("touchEnd")
+    check(view() == [z0, vx0, vy0], "pinched back: %r, not %r" % (view(), [z0, vx0, vy0]))
 
 
 def flood(p, url):
@@ -1086,6 +1105,7 @@ def main():
                           ("installable, offline", lambda: installable_offline(
                               p, os.path.abspath(args.web_dir), os.path.abspath(args.win_dir))),
                           ("touch faults", lambda: touch_faults(p, url)),
+                          ("pinch about the fingers", lambda: pinch_about_fingers(p, url)),
                           ("input flood", lambda: flood(p, url)),
                           ("deploys", lambda: deploys(
                               p, os.path.abspath(args.web_dir), os.path.abspath(args.win_dir))),

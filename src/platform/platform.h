@@ -175,6 +175,9 @@ std::unique_ptr<Backend> make_win32_backend();  // only in the Windows build
 // Called by the browser backend whenever input arrives, to wake a loop
 // that sleeps.
 void set_web_input_hook(void (*hook)());
+// Where a finger held still points (the page's pixels), for a label the
+// finger does not cover; false when none does.
+bool web_finger_pointing(double* page_x, double* page_y);
 
 // Frame pacing on the 16/17/17 ms schedule; a late frame restarts it from
 // the present moment. Differences are taken unsigned so the 32-bit tick

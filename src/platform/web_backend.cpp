@@ -60,11 +60,19 @@ EM_JS(void, js_show_error, (const char* message), {
 
 constexpr const char* kCanvas = "#canvas";
 
-// Touch gestures, in page pixels and milliseconds.
-constexpr double kTouchSlop = 10;  // a finger that moves less still taps
-constexpr uint32_t kLongPressMs = 500;
+// Touch gestures, in page pixels and milliseconds: a tap may last about a
+// second and wander a little, as the systems' own taps may.
+constexpr double kTouchSlop = 16;  // a finger that moves less still taps
+constexpr uint32_t kLongPressMs = 1000;
+// Where the game's pointer goes when the finger lifts: no label or tint
+// stays behind.
+constexpr int kAway = -1000;
 
 void (*g_input_hook)() = nullptr;
+struct {
+  bool on = false;
+  double x = 0, y = 0;
+} g_pointing;
 
 class WebBackend : public Backend {
  public:
@@ -249,6 +257,12 @@ class WebBackend : public Backend {
   void touch_timers() {
     if (touch_.mode == Touch::kPending && ticks() - touch_.since >= kLongPressMs)
       touch_.mode = Touch::kPoint;
+    const Finger* f = touch_.mode == Touch::kPoint ? finger(touch_.id) : nullptr;
+    g_pointing.on = f != nullptr;
+    if (f) {
+      g_pointing.x = f->x;
+      g_pointing.y = f->y;
+    }
   }
 
   static EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void* self_ptr) {
@@ -270,6 +284,8 @@ class WebBackend : public Backend {
   void cancel_touch() {
     fingers_.clear();
     touch_.mode = Touch::kNone;
+    g_pointing.on = false;
+    push_motion(kAway, kAway);
   }
 
   void touch(long id, double px, double py, int type, bool ended) {
@@ -301,9 +317,11 @@ class WebBackend : public Backend {
         }
       }
       fingers_.erase(fingers_.begin() + (f - fingers_.data()));
-      if (fingers_.empty())
+      if (fingers_.empty()) {
         t.mode = Touch::kNone;
-      else if (t.mode == Touch::kPinch && fingers_.size() >= 2)
+        g_pointing.on = false;
+        push_motion(kAway, kAway);
+      } else if (t.mode == Touch::kPinch && fingers_.size() >= 2)
         start_pinch();  // another pair: a pinch of its own from here
       else if (t.mode != Touch::kPinch)
         t.mode = Touch::kPinch;  // the rest waits for all up
@@ -355,6 +373,12 @@ std::unique_ptr<Backend> make_web_backend() {
 
 void set_web_input_hook(void (*hook)()) {
   g_input_hook = hook;
+}
+
+bool web_finger_pointing(double* page_x, double* page_y) {
+  *page_x = g_pointing.x;
+  *page_y = g_pointing.y;
+  return g_pointing.on;
 }
 
 }  // namespace plat

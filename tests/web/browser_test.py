@@ -548,17 +548,29 @@ def phone(p, url, shots):
     p.wait("the narrator upright and lower self esteem after the second tap",
            lambda: shape() == upright and p.sig(420, 400, 200, 16) != esteem)
 
-    # A long press names what is under the finger and does nothing.
+    # A long press names what is under the finger, on the page above the
+    # finger, and does nothing; lifting clears the name. A tap may last
+    # over half a second and wander a few CSS px.
+    standing = lambda: p.count(200, 113, 38, 36, not_floor) >= 200
+    label = lambda: p.js("var l = document.getElementById('label'), r = l.getBoundingClientRect();"
+                         "return l.style.display == 'block' ? [l.textContent, r.bottom] : null")
     p.touch("touchStart", (137, 116))
     p.wait("the chair's label under the finger", lambda: label_at(p, 137, 116))
+    finger_y = p.to_page(137, 116)[1]
+    p.wait("the chair's name above the finger", lambda: label() and label()[1] < finger_y - 20)
+    p.touch("touchEnd")
+    p.wait("the name gone after the finger lifts",
+           lambda: not label() and not label_at(p, 137, 116))
+    check(standing(), "a long press on the chair sat him down")
+    p.touch("touchStart", (219, 115))
     held = time.monotonic()
-    b_chair = p.sig(93, 72, 88, 88)
-    while time.monotonic() - held < 0.6:  # the press must outlast the long press
+    p.touch("touchMove", (226, 120))  # 6 CSS px
+    while time.monotonic() - held < 0.6:
         p.animation_frames()
     p.touch("touchEnd")
-    p.animation_frames(5)
-    p.grab()
-    check(p.sig(93, 72, 88, 88) == b_chair, "a long press acted on the chair")
+    p.wait("a 0.6 s tap that wandered to act (the slumped narrator)", lambda: shape() != upright)
+    p.tap(219, 115)
+    p.wait("the narrator upright again", lambda: shape() == upright)
 
     # One finger drags the apartment exactly as far as the finger, at any
     # zoom (not the right-button drag's zoom times as far): 80 px left and

@@ -101,16 +101,18 @@ self.addEventListener('fetch', function (e) {
   var v = url.searchParams.get('v');
   if (req.mode === 'navigate') {
     if (name !== 'index.html') return;
-    e.respondWith(fetch(req.url, { cache: 'no-cache', redirect: 'manual',
-                                   credentials: 'same-origin' }).then(function (r) {
-      if (r.status >= 500) throw new Error('HTTP ' + r.status);
-      return r;
-    }).catch(function (err) {
+    // A server error or no network: the kept page, if any, else what came.
+    var kept = function (r, err) {
       return fromCache('index.html').then(function (hit) {
         if (hit) return hit;
+        if (r) return r;
         throw err;
       });
-    }));
+    };
+    e.respondWith(fetch(req.url, { cache: 'no-cache', redirect: 'manual',
+                                   credentials: 'same-origin' }).then(function (r) {
+      return r.status >= 500 ? kept(r) : r;
+    }, function (err) { return kept(null, err); }));
     e.waitUntil(refill());
   } else if (v === BUILD) {
     e.respondWith(fromCache(name).then(function (hit) { return hit || fetch(req); }));

@@ -891,14 +891,17 @@ def pinch_about_fingers(p, url):
     wx, wy = 200 / z0 - vx0, 300 / z0 - vy0  # under the midpoint (200, 300)
     p.touch("touchStart", (150, 300), (250, 300))
     for a, b, mid in (((138, 300), (263, 300), (200, 300)), ((168, 320), (293, 320), (230, 320))):
+        last = view()
         p.touch("touchMove", a, b)
+        p.wait("the view to follow the fingers to %r" % (mid,), lambda: view() != last)
         z, vx, vy = view()
         off = max(abs((wx + int(vx)) * z - mid[0]), abs((wy + int(vy)) * z - mid[1])) * css
         check(z > z0 * 1.1 and off <= 2, "zoom %.3f from %.3f, the point %.1f CSS px off" %
               (z, z0, off))
     p.touch("touchMove", (150, 300), (250, 300))
     p.touch("touchEnd")
-    check(view() == [z0, vx0, vy0], "pinched back: %r, not %r" % (view(), [z0, vx0, vy0]))
+    p.wait("pinched back, the zoom and view of the start (%r)" % ([z0, vx0, vy0],),
+           lambda: view() == [z0, vx0, vy0])
 
 
 def flood(p, url):

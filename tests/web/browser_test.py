@@ -1094,7 +1094,7 @@ def main():
     ap.add_argument("--win-dir", required=True)
     ap.add_argument("--screenshot")
     ap.add_argument("--phone-shots", help="PREFIX: the phone upright and sideways, PREFIX[-side].png")
-    ap.add_argument("--only", help="run only the steps whose names hold this text")
+    ap.add_argument("--only", help="run only the steps whose names hold one of these texts, A,B")
     args = ap.parse_args()
     if not os.path.isfile(os.path.join(args.web_dir, "crunchtime.wasm")):
         log("FAIL: %s has no build (make web)" % args.web_dir)
@@ -1119,14 +1119,17 @@ def main():
                           ("pixel ratio 2", lambda: hidpi(p, url)),
                           ("installable, offline", lambda: installable_offline(
                               p, os.path.abspath(args.web_dir), os.path.abspath(args.win_dir))),
-                          ("touch faults", lambda: touch_faults(p, url)),
                           ("pinch about the fingers", lambda: pinch_about_fingers(p, url)),
+                          # Last of the steps that touch: after its touchcancel the
+                          # browser's emulated touch screen sends nothing more to a
+                          # page that has seen a pinch (the browser's, not the game's).
+                          ("touch faults", lambda: touch_faults(p, url)),
                           ("input flood", lambda: flood(p, url)),
                           ("deploys", lambda: deploys(
                               p, os.path.abspath(args.web_dir), os.path.abspath(args.win_dir))),
                           ("two copies offline", lambda: two_copies(
                               p, os.path.abspath(args.web_dir), os.path.abspath(args.win_dir)))):
-            if args.only and args.only not in step:
+            if args.only and not any(o in step for o in args.only.split(",")):
                 continue
             run()
             log(step + ": passed")

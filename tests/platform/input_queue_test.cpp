@@ -140,3 +140,19 @@ TEST(InputQueue, AFingersDragAddsUpBetweenFramesAndIsTakenOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pinch's states between two frames fold into its newest; the next
+// pinch is one of its own.
+TEST(InputQueue, APinchFoldsIntoItsNewestState) {
+  plat::InputQueue q;
+  plat::Input in;
+  for (int i = 0; i < 1000; ++i) q.pinch({1, i % 5, 10, 10, i, i});
+  q.pinch({2, -1, 20, 20, 30, 30});
+  EXPECT_EQ(q.size(), 2u);
+  q.pump(in);
+  EXPECT_EQ(in.pinch(), (plat::Input::Pinch{2, -1, 20, 20, 30, 30}));
+}
+
+}  // namespace

@@ -9,6 +9,11 @@ bool valid_button(int b) {
 bool valid_key(int k) {
   return k >= 0 && k < kKeyCount;
 }
+// Far past any screen: keeps a drag's sums in range.
+int clamp_far(int v) {
+  constexpr int kFar = 1 << 20;
+  return v > kFar ? kFar : v < -kFar ? -kFar : v;
+}
 }  // namespace
 
 void Input::reset() {
@@ -31,6 +36,24 @@ void Input::on_button(int button, bool down) {
 void Input::on_wheel(int notches) {
   ++events_;
   wheel_ += notches;
+}
+
+void Input::on_pan(int dx, int dy) {
+  ++events_;
+  pan_x_ = clamp_far(pan_x_ + clamp_far(dx));
+  pan_y_ = clamp_far(pan_y_ + clamp_far(dy));
+}
+
+void Input::on_pinch(const Pinch& p) {
+  ++events_;
+  pinch_ = p;
+}
+
+bool Input::take_pan(int* dx, int* dy) {
+  *dx = pan_x_;
+  *dy = pan_y_;
+  pan_x_ = pan_y_ = 0;
+  return *dx || *dy;
 }
 
 void Input::on_key(int code, bool down, bool repeat) {

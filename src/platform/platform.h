@@ -44,6 +44,19 @@ class Input {
   void on_motion(int x, int y);
   void on_button(int button, bool down);
   void on_wheel(int notches);  // positive: away from the user
+  // A finger's drag, in canvas pixels: the picture moves exactly that far.
+  void on_pan(int dx, int dy);
+  // Two fingers' pinch, as it stands: the zoom's own steps from where it
+  // began (in +, out -), about the fingers' midpoint (canvas pixels) then
+  // and now. Each pinch has a number of its own.
+  struct Pinch {
+    int gesture = 0;
+    int steps = 0;
+    int x0 = 0, y0 = 0, x = 0, y = 0;
+    bool operator==(const Pinch&) const = default;
+  };
+  void on_pinch(const Pinch& p);
+  const Pinch& pinch() const { return pinch_; }
   void on_key(int code, bool down, bool repeat);
   void on_close();
 
@@ -57,8 +70,9 @@ class Input {
   int wheel() const { return wheel_; }
   int mouse_hits(int button);  // presses since the last query of it
   bool mouse_down(int button) const;
-  int key_hits(int code);  // presses since the last query of it
-  bool close_requested();  // reading clears it
+  int key_hits(int code);           // presses since the last query of it
+  bool close_requested();           // reading clears it
+  bool take_pan(int* dx, int* dy);  // the drag since the last call; false when none
 
  private:
   int mx_ = 0, my_ = 0, wheel_ = 0;
@@ -67,6 +81,8 @@ class Input {
   int key_hits_[kKeyCount] = {};
   bool key_down_[kKeyCount] = {};
   bool close_ = false;
+  int pan_x_ = 0, pan_y_ = 0;
+  Pinch pinch_;
   uint64_t events_ = 0;
 };
 
@@ -166,6 +182,9 @@ std::unique_ptr<Backend> make_win32_backend();  // only in the Windows build
 // Called by the browser backend whenever input arrives, to wake a loop
 // that sleeps.
 void set_web_input_hook(void (*hook)());
+// Where a finger held still points (the page's pixels), for a label the
+// finger does not cover; false when none does.
+bool web_finger_pointing(double* page_x, double* page_y);
 
 // Frame pacing on the 16/17/17 ms schedule; a late frame restarts it from
 // the present moment. Differences are taken unsigned so the 32-bit tick

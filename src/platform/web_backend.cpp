@@ -6,12 +6,14 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "draw/draw.h"
 #include "platform/backend_common.h"
 #include "platform/input_queue.h"
+#include "platform/pinch.h"
 #include "platform/platform.h"
 
 namespace plat {
@@ -58,12 +60,19 @@ EM_JS(void, js_show_error, (const char* message), {
 
 constexpr const char* kCanvas = "#canvas";
 
-// Touch gestures, in page pixels and milliseconds.
-constexpr double kTouchSlop = 10;  // a finger that moves less still taps
-constexpr uint32_t kLongPressMs = 500;
-constexpr double kPinchStep = 1.2;  // the fingers' spread per zoom step
+// Touch gestures, in page pixels and milliseconds: a tap may last about a
+// second and wander a little, as the systems' own taps may.
+constexpr double kTouchSlop = 16;  // a finger that moves less still taps
+constexpr uint32_t kLongPressMs = 1000;
+// Where the game's pointer goes when the finger lifts: no label or tint
+// stays behind.
+constexpr int kAway = -1000;
 
 void (*g_input_hook)() = nullptr;
+struct {
+  bool on = false;
+  double x = 0, y = 0;
+} g_pointing;
 
 class WebBackend : public Backend {
  public:
@@ -87,7 +96,6 @@ class WebBackend : public Backend {
       if (error) *error = "cannot open the window: the page has no canvas";
       return false;
     }
-    emscripten_set_window_title(kWindowTitle);
     js_prepare_canvas();
     // Down on the canvas; moves and releases anywhere, so a drag that
     // leaves the canvas goes on (as the desktop's mouse capture).
@@ -111,7 +119,9 @@ class WebBackend : public Backend {
     queue_.pump(in);
   }
 
-  bool busy() const override { return !queue_.empty() || held_.any() || touch_.mode != Touch::kNone; }
+  bool busy() const override {
+    return !queue_.empty() || held_.any() || touch_.mode != Touch::kNone;
+  }
 
   // Only a frame that changed goes to the page, and of it only the band of
   // rows that differ from the last one sent.
@@ -201,10 +211,10 @@ class WebBackend : public Backend {
 
   // ------------------------------------------------------------ touch
 
-  // One finger taps (a left click where it landed), drags (a right-button
-  // drag) or, held still, points (the hover label, no click); two fingers
-  // zoom by the game's steps, and the gesture stays a zoom until every
-  // finger is off.
+  // One finger taps (a left click where it landed), drags (the picture
+  // moves exactly as far as the finger, at any zoom) or, held still, points
+  // (the hover label, no click); two fingers zoom by the game's steps about
+  // their midpoint, and the gesture stays a zoom until every finger is off.
   struct Finger {
     long id;
     double x, y;  // page pixels
@@ -215,13 +225,29 @@ class WebBackend : public Backend {
     double x0 = 0, y0 = 0;
     int cx = 0, cy = 0;  // where it landed on the canvas
     uint32_t since = 0;
-    double spread = 0;  // the fingers' distance at the last zoom step
+    int panned_x = 0, panned_y = 0;  // canvas pixels of drag sent so far
   };
 
   const Finger* finger(long id) const {
     for (const Finger& f : fingers_)
       if (f.id == id) return &f;
     return nullptr;
+  }
+
+  void midpoint(int* x, int* y) {
+    to_canvas((fingers_[0].x + fingers_[1].x) / 2, (fingers_[0].y + fingers_[1].y) / 2, x, y);
+  }
+
+  // Zoom about the fingers' midpoint, following their spread (view.cpp).
+  void start_pinch() {
+    pinch_.start(spread());
+    Input::Pinch& p = pinch_state_;
+    p.gesture = p.gesture == INT32_MAX ? 1 : p.gesture + 1;
+    p.steps = 0;
+    midpoint(&p.x0, &p.y0);
+    p.x = p.x0;
+    p.y = p.y0;
+    queue_.pinch(p);
   }
 
   double spread() const {
@@ -231,16 +257,35 @@ class WebBackend : public Backend {
   void touch_timers() {
     if (touch_.mode == Touch::kPending && ticks() - touch_.since >= kLongPressMs)
       touch_.mode = Touch::kPoint;
+    const Finger* f = touch_.mode == Touch::kPoint ? finger(touch_.id) : nullptr;
+    g_pointing.on = f != nullptr;
+    if (f) {
+      g_pointing.x = f->x;
+      g_pointing.y = f->y;
+    }
   }
 
   static EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void* self_ptr) {
     auto* self = static_cast<WebBackend*>(self_ptr);
-    const bool ended = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+    if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+      // The system took the gesture (a back swipe, a notification): it
+      // ends, and nothing it began acts. Not cancelable, so not prevented.
+      self->cancel_touch();
+      return false;
+    }
+    const bool ended = type == EMSCRIPTEN_EVENT_TOUCHEND;
     for (int i = 0; i < e->numTouches; ++i) {
       const EmscriptenTouchPoint& t = e->touches[i];
       if (t.isChanged) self->touch(t.identifier, double(t.clientX), double(t.clientY), type, ended);
     }
     return true;  // no scroll, zoom, magnifier or mouse events made up from the touch
+  }
+
+  void cancel_touch() {
+    fingers_.clear();
+    touch_.mode = Touch::kNone;
+    g_pointing.on = false;
+    push_motion(kAway, kAway);
   }
 
   void touch(long id, double px, double py, int type, bool ended) {
@@ -249,13 +294,12 @@ class WebBackend : public Backend {
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
       if (!finger(id)) fingers_.push_back({id, px, py});
       if (fingers_.size() == 1 && t.mode == Touch::kNone) {
-        t = Touch{Touch::kPending, id, px, py, 0, 0, ticks(), 0};
+        t = Touch{Touch::kPending, id, px, py, 0, 0, ticks()};
         to_canvas(px, py, &t.cx, &t.cy);
         push_motion(t.cx, t.cy);  // the game sees what the finger is on
       } else if (fingers_.size() >= 2) {
-        if (t.mode == Touch::kDrag) release_drag();
         t.mode = Touch::kPinch;
-        t.spread = spread();
+        start_pinch();
       }
       return;
     }
@@ -270,53 +314,50 @@ class WebBackend : public Backend {
         if (t.mode == Touch::kPending) {
           push_button(kMouseLeft, true, t.cx, t.cy);
           push_button(kMouseLeft, false, t.cx, t.cy);
-        } else if (t.mode == Touch::kDrag) {
-          release_drag();
         }
       }
       fingers_.erase(fingers_.begin() + (f - fingers_.data()));
-      if (fingers_.empty())
+      if (fingers_.empty()) {
         t.mode = Touch::kNone;
-      else if (t.mode == Touch::kPinch && fingers_.size() >= 2)
-        t.spread = spread();
+        g_pointing.on = false;
+        push_motion(kAway, kAway);
+      } else if (t.mode == Touch::kPinch && fingers_.size() >= 2)
+        start_pinch();  // another pair: a pinch of its own from here
       else if (t.mode != Touch::kPinch)
         t.mode = Touch::kPinch;  // the rest waits for all up
       return;
     }
     if (t.mode == Touch::kPinch) {
-      if (fingers_.size() < 2 || t.spread <= 0) return;
-      const double d = spread();
-      // Each step is a wheel notch in a frame of its own.
-      while (d >= t.spread * kPinchStep) {
-        push_wheel(1, true);
-        t.spread *= kPinchStep;
-      }
-      while (d <= t.spread / kPinchStep) {
-        push_wheel(-1, true);
-        t.spread /= kPinchStep;
-      }
+      if (fingers_.size() < 2) return;
+      pinch_state_.steps = pinch_.move(spread());
+      midpoint(&pinch_state_.x, &pinch_state_.y);
+      queue_.pinch(pinch_state_);
+      if (g_input_hook) g_input_hook();
       return;
     }
     if (id != t.id) return;
     if (t.mode == Touch::kPending && std::hypot(px - t.x0, py - t.y0) >= kTouchSlop) {
       t.mode = Touch::kDrag;
-      held_.set(kMouseRight, true);
-      push_button(kMouseRight, true, t.cx, t.cy);
+    }
+    if (t.mode == Touch::kDrag) {
+      // From where the finger landed, rounded as a whole, so no error
+      // builds up over the moves.
+      double box[4];
+      js_canvas_box(box);
+      const int tx = trunc_to_int(float(std::round((px - t.x0) * box[2])));
+      const int ty = trunc_to_int(float(std::round((py - t.y0) * box[3])));
+      queue_.pan(tx - t.panned_x, ty - t.panned_y);
+      t.panned_x = tx;
+      t.panned_y = ty;
     }
     if (t.mode == Touch::kDrag || t.mode == Touch::kPoint) push_motion(x, y);
-  }
-
-  void release_drag() {
-    const Finger* f = finger(touch_.id);
-    int x = touch_.cx, y = touch_.cy;
-    if (f) to_canvas(f->x, f->y, &x, &y);
-    held_.set(kMouseRight, false);
-    push_button(kMouseRight, false, x, y);
   }
 
   InputQueue queue_;
   std::vector<Finger> fingers_;
   Touch touch_;
+  PinchZoom pinch_;
+  Input::Pinch pinch_state_;
   std::vector<uint32_t> rgba_;
   ShownFrame shown_;
   bool open_ = false;
@@ -332,6 +373,12 @@ std::unique_ptr<Backend> make_web_backend() {
 
 void set_web_input_hook(void (*hook)()) {
   g_input_hook = hook;
+}
+
+bool web_finger_pointing(double* page_x, double* page_y) {
+  *page_x = g_pointing.x;
+  *page_y = g_pointing.y;
+  return g_pointing.on;
 }
 
 }  // namespace plat

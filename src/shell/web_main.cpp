@@ -8,7 +8,11 @@
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
+#include <string>
+
+#include "rules/hiscore.h"
 #include "shell/game.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -19,6 +23,24 @@ constexpr uint32_t kEarlyMs = 2;
 bool g_asked = false;  // an animation tick is asked for
 long g_timer = 0;      // the timer that ends a sleep, 0 when none
 bool g_over = false;
+
+// The label of what a held finger points at, above the finger on the page
+// (the game draws it under the finger too, where the finger hides it).
+EM_JS(void, js_finger_label, (const char* text, double x, double y), {
+  if (Module.fingerLabel) Module.fingerLabel(UTF8ToString(text), x, y);
+});
+
+void finger_label() {
+  static std::string shown;
+  static double shown_x = 0, shown_y = 0;
+  double x = 0, y = 0;
+  const std::string text = plat::web_finger_pointing(&x, &y) ? hover_text : std::string();
+  if (text == shown && (text.empty() || (x == shown_x && y == shown_y))) return;
+  shown = text;
+  shown_x = x;
+  shown_y = y;
+  js_finger_label(text.c_str(), x, y);
+}
 
 void ended() {
   EM_ASM({
@@ -51,7 +73,9 @@ EM_BOOL tick(double, void*) {
     ask();
     return false;
   }
-  if (!frame()) {
+  const bool going = frame();
+  finger_label();
+  if (!going) {
     g_over = true;
     plat::set_web_input_hook(nullptr);
     plat::shutdown();
@@ -69,6 +93,14 @@ EM_BOOL tick(double, void*) {
 }
 
 }  // namespace
+
+// Another tab changed the stored best: the panel shows it, as a start-up
+// now would.
+extern "C" EMSCRIPTEN_KEEPALIVE void crunchtime_best_changed() {
+  if (g_over) return;
+  hiscore = read_hiscore();
+  wake();
+}
 
 int main() {
   plat::init(plat::make_web_backend());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "game_fixture.h"
 #include "rules/ending.h"
@@ -128,6 +129,32 @@ TEST_F(Frame, RightDragMovesTheViewByThePointerMovement) {
   move(100, 100);
   step();
   EXPECT_FLOAT_EQ(view_x, 195 - 340);  // kept after release
+}
+
+// A finger pinch keeps the apartment's point under the fingers' midpoint
+// under it as they spread and move, and pinching back to where it began
+// gives back the zoom and the view; the wheel keeps the corner rule.
+TEST_F(Frame, APinchZoomsAboutTheFingersAndPinchingBackRestores) {
+  const float z0 = zoom, vx0 = view_x, vy0 = view_y;
+  const float wx = 200 / z0 - vx0, wy = 300 / z0 - vy0;  // under (200, 300)
+  auto pinch = [&](int steps, int x, int y) {
+    hb_->feed([=](plat::Input& in) { in.on_pinch({1, steps, 200, 300, x, y}); });
+    step();
+  };
+  pinch(0, 200, 300);
+  EXPECT_FLOAT_EQ(zoom, z0);
+  for (auto [steps, x, y] : {std::tuple{1, 210, 290}, {3, 250, 320}, {-2, 100, 100}}) {
+    pinch(steps, x, y);
+    EXPECT_NEAR((wx + view_x) * zoom, x, 1e-3) << steps;
+    EXPECT_NEAR((wy + view_y) * zoom, y, 1e-3) << steps;
+  }
+  pinch(0, 200, 300);
+  EXPECT_FLOAT_EQ(zoom, z0);
+  EXPECT_NEAR(view_x, vx0, 1e-4);
+  EXPECT_NEAR(view_y, vy0, 1e-4);
+  hb_->turn_wheel(1);
+  step();
+  EXPECT_FLOAT_EQ((-152 + view_x) * zoom, (-152 + vx0) * z0 * 1.2f);
 }
 
 TEST_F(Frame, ZoomStepsAtMostOnceEachWayPerFrame) {

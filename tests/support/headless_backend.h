@@ -35,6 +35,8 @@ class HeadlessBackend : public Backend {
   void turn_wheel(int notches);
   void key(int code);  // down and up
   void request_close();
+  // Anything else a backend may feed (a finger's pinch, say).
+  void feed(std::function<void(Input&)> f) { queue_.push_back(std::move(f)); }
   void fail_open(bool fail) { fail_open_ = fail; }
   // Benchmarks and soaks skip the copy of every shown frame.
   void keep_frames(bool keep) { keep_frames_ = keep; }

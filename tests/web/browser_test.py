@@ -71,7 +71,7 @@ def make_handler(root, win_root):
 
         def do_GET(self):
             variant, _, rest = self.path.lstrip("/").partition("/")
-            if variant not in ("nowasm", "nodata", "badpic", "win"):
+            if variant not in ("nowasm", "nodata", "badpic", "win", "nostore"):
                 return super().do_GET()
             name = rest.split("?")[0] or "index.html"
             if variant == "nodata" and name == "crunchtime.data.gz":
@@ -80,6 +80,10 @@ def make_handler(root, win_root):
             if not os.path.isfile(path):
                 return self.send_error(404)
             body = open(path, "rb").read()
+            if variant == "nostore" and name == "index.html":
+                body = body.replace(b"<head>", b"<head><script>Object.defineProperty(window, "
+                                    b"'localStorage', { get: function () { throw new "
+                                    b"DOMException('refused', 'SecurityError'); } });</script>")
             if variant == "nowasm" and name == "index.html":
                 body = body.replace(b"<head>", b"<head><script>delete window.WebAssembly;</script>")
             if variant == "badpic" and name == "crunchtime.data.gz":
@@ -139,8 +143,11 @@ def png_pixels(data):
 def open_browser():
     opts = webdriver.ChromeOptions()
     opts.binary_location = "/usr/bin/chromium"
+    opts.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=900,760",
-                "--disable-dev-shm-usage", "--no-first-run"):
+                "--disable-dev-shm-usage", "--no-first-run",
+                # A name that is no secure context: plain http on a LAN name.
+                "--host-resolver-rules=MAP crunchtime.lan 127.0.0.1"):
         opts.add_argument(arg)
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=opts)
 
@@ -336,6 +343,21 @@ def moved(p, before, d):
     return same >= total * 0.97
 
 
+def shift(p, before, lo, hi):
+    # How far the apartment moved left and down, to the pixel: the
+    # diagonal shift under which it matches best what it was (at a zoom
+    # that is no whole number the edges land on other pixels, so no shift
+    # matches all of it).
+    def score(d):
+        same = 0
+        for y in range(max(130, hi + 60), 440, 7):
+            for x in range(20, 386 - hi, 7):
+                i, j = (y * 640 + x) * 4, ((y - d) * 640 + x + d) * 4
+                same += p.rows[i:i + 3] == before[j:j + 3]
+        return same
+    return max(range(lo, hi + 1), key=score)
+
+
 def label_at(p, x, y):
     # White text with a black outline: a white pixel right of a black one.
     n = 0
@@ -353,7 +375,7 @@ def hover(p, x, y, what):
 
 def play(p, url, screenshot):
     start(p, url)
-    check(p.d.title == "Halvorin Application", "title is %r" % p.d.title)
+    check(p.d.title == "crunchtime", "title is %r" % p.d.title)
     size = p.js("var c = document.getElementById('canvas'); return [c.width, c.height];")
     check(size == [640, 480], "canvas is %r" % size)
     hint = p.js("return document.getElementById('line').getBoundingClientRect().height")
@@ -526,43 +548,65 @@ def phone(p, url, shots):
     p.wait("the narrator upright and lower self esteem after the second tap",
            lambda: shape() == upright and p.sig(420, 400, 200, 16) != esteem)
 
-    # A long press names what is under the finger and does nothing.
+    # A long press names what is under the finger, on the page above the
+    # finger, and does nothing; lifting clears the name. A tap may last
+    # over half a second and wander a few CSS px.
+    standing = lambda: p.count(200, 113, 38, 36, not_floor) >= 200
+    label = lambda: p.js("var l = document.getElementById('label'), r = l.getBoundingClientRect();"
+                         "return l.style.display == 'block' ? [l.textContent, r.bottom] : null")
     p.touch("touchStart", (137, 116))
     p.wait("the chair's label under the finger", lambda: label_at(p, 137, 116))
+    finger_y = p.to_page(137, 116)[1]
+    p.wait("the chair's name above the finger", lambda: label() and label()[1] < finger_y - 20)
+    p.touch("touchEnd")
+    p.wait("the name gone after the finger lifts",
+           lambda: not label() and not label_at(p, 137, 116))
+    check(standing(), "a long press on the chair sat him down")
+    p.touch("touchStart", (219, 115))
     held = time.monotonic()
-    b_chair = p.sig(93, 72, 88, 88)
-    while time.monotonic() - held < 0.6:  # the press must outlast the long press
+    p.touch("touchMove", (226, 120))  # 6 CSS px
+    while time.monotonic() - held < 0.6:
         p.animation_frames()
     p.touch("touchEnd")
-    p.animation_frames(5)
-    p.grab()
-    check(p.sig(93, 72, 88, 88) == b_chair, "a long press acted on the chair")
+    p.wait("a 0.6 s tap that wandered to act (the slumped narrator)", lambda: shape() != upright)
+    p.tap(219, 115)
+    p.wait("the narrator upright again", lambda: shape() == upright)
 
-    # One finger drags the apartment as a right-button drag does: 80 px
-    # left and down (a multiple of 16, which the 520 px wide canvas maps
-    # to whole page pixels), 112 at zoom 1.4.
-    # The finger moves at once, before it would count as a long press.
+    # One finger drags the apartment exactly as far as the finger, at any
+    # zoom (not the right-button drag's zoom times as far): 80 px left and
+    # down (a multiple of 16, which the 520 px wide canvas maps to whole
+    # page pixels). The finger moves at once, before it would count as a
+    # long press.
     path = ((592, 32), (576, 48), (544, 80), (512, 112))
-    p.tap(*path[0])  # on the panel: no room under the finger is tinted
-    p.wait("the study's floor untinted", lambda: p.rgb(273, 91) == (25, 55, 40))
-    before = p.grab()
-    for kind, point in zip(("touchStart", "touchMove", "touchMove", "touchMove"), path):
-        p.touch(kind, point, frames=0 if kind == "touchStart" else 3)
-    p.touch("touchEnd")
-    p.wait("the apartment 112 px left and down after the finger's drag",
-           lambda: moved(p, before, 112))
-    for kind, point in zip(("touchStart", "touchMove", "touchMove", "touchMove"), path[::-1]):
-        p.touch(kind, point, frames=0 if kind == "touchStart" else 3)
-    p.touch("touchEnd")
 
-    # Two fingers spread by 1.25 zoom one step in, about the top-left
-    # corner as Page Up does: the study's edge passes (380, 91).
-    p.wait("the living room's floor at (380, 91)", lambda: p.rgb(380, 91) == (25, 30, 40))
+    def finger_drag(zoom):
+        p.tap(*path[0])  # on the panel: no room under the finger is tinted
+        p.animation_frames(5)
+        before = p.grab()
+        for kind, point in zip(("touchStart", "touchMove", "touchMove", "touchMove"), path):
+            p.touch(kind, point, frames=0 if kind == "touchStart" else 3)
+        p.touch("touchEnd")
+        p.wait("the apartment to move after the finger's drag at zoom %s" % zoom,
+               lambda: not moved(p, before, 0))
+        p.animation_frames(5)
+        p.grab()
+        d = shift(p, before, 40, 150)
+        check(abs(d - 80) <= 1, "a finger's drag of 80 px moved the apartment %d at zoom %s" %
+              (d, zoom))
+        for kind, point in zip(("touchStart", "touchMove", "touchMove", "touchMove"), path[::-1]):
+            p.touch(kind, point, frames=0 if kind == "touchStart" else 3)
+        p.touch("touchEnd")
+
+    finger_drag(1.4)
+
+    # Two fingers spread by 1.25 zoom one step in (about them: "pinch").
+    before = p.grab()
     p.touch("touchStart", (150, 300), (250, 300))
     p.touch("touchMove", (140, 300), (265, 300))
     p.touch("touchEnd")
-    p.wait("the study under (380, 91) after the pinch", lambda: p.rgb(380, 91) == (25, 55, 40))
+    p.wait("the apartment zoomed after the pinch", lambda: not moved(p, before, 0))
     check(p.js("return window.scrollY + window.scrollX") == 0, "the page scrolled")
+    finger_drag(1.68)
 
 
 def tap_run(p, base):
@@ -751,6 +795,41 @@ def kept_best(p, base):
     p.js("localStorage.clear()")
 
 
+def best_from_other_tab(p, base):
+    # Another tab keeps a better score: this one's panel shows it.
+    key = "crunchtime:highscore.txt"
+    start(p, base + "win/")
+    here = p.d.current_window_handle
+    p.d.switch_to.new_window("tab")
+    p.d.get(base + "win/")
+    p.js("localStorage.setItem(arguments[0], '4321\\r\\n')", key)
+    p.d.close()
+    p.d.switch_to.window(here)
+    p.wait("this tab's best to follow the other's",
+           lambda: p.js("return Module._crunchtime_test_best()") == 4321)
+    p.js("localStorage.removeItem(arguments[0])", key)
+
+
+def page_lines(p, base):
+    # An upright phone asks to be turned, and its buttons are touch sized;
+    # refused storage and a page that cannot work offline each say so.
+    p.emulate(390, 844, 3, True)
+    note = lambda: p.js("return document.getElementById('note').textContent")
+    start(p, base)
+    check("Turn the phone" in note(), "upright, the page's note is %r" % note())
+    heights = p.js("return Array.prototype.filter.call(document.querySelectorAll('button'),"
+                   " function (b) { return b.offsetParent; }).map(function (b) {"
+                   " return b.getBoundingClientRect().height; })")
+    check(heights and min(heights) >= 44, "button heights %r" % heights)
+    p.emulate(844, 390, 3, True)
+    p.wait("the turn line gone sideways", lambda: "Turn" not in note(), 10)
+    p.emulate(900, 760, 1, False)
+    start(p, base + "nostore/")
+    check("best score cannot be kept" in note(), "without storage the note is %r" % note())
+    start(p, base.replace("127.0.0.1", "crunchtime.lan"))
+    check("cannot play offline" in note(), "on plain http the note is %r" % note())
+
+
 def broken_pages(p, base):
     for variant, want in (("nowasm", "WebAssembly"), ("nodata", "could not load"),
                           ("badpic", "gfx/table.bmp")):
@@ -765,12 +844,257 @@ def broken_pages(p, base):
         log("%s: %s" % (variant, text))
 
 
+def touch_faults(p, url):
+    # Two fingers brought onto one point step no further than their last
+    # spread (and do not hang the tab); a pinch that starts on one point
+    # zooms once they part. A
+    # touchcancel (the system took the gesture) acts on nothing.
+    p.emulate(390, 844, 3, True)
+    start(p, url + "win/")
+    p.touch("touchStart", (100, 200), (200, 200))
+    p.touch("touchMove", (150, 200), (150, 200))
+    p.touch("touchEnd")
+    p.animation_frames(5)
+    check(not p.state()["problem"], "two fingers on one point: %s" % p.state()["problem"])
+    zoom = lambda: p.js("return Module._crunchtime_test_view(0)")
+    z0 = zoom()
+    p.touch("touchStart", (150, 300), (150, 300))
+    p.touch("touchMove", (120, 300), (180, 300))
+    p.touch("touchMove", (113, 300), (188, 300))
+    p.touch("touchEnd")
+    p.wait("one step in after a pinch from one point", lambda: zoom() == round(z0 * 1.2))
+
+    start(p, url)
+    p.d.get_log("browser")
+    standing = lambda: p.count(200, 113, 38, 36, not_floor) >= 200
+    p.wait("the narrator standing", standing)
+    p.touch("touchStart", (137, 116))
+    p.touch("touchCancel")
+    p.animation_frames(10)
+    p.grab()
+    check(standing(), "a cancelled touch on the chair sat him down")
+    p.tap(137, 116)
+    p.wait("a tap on the chair to sit him down", lambda: not standing())
+    logs = [e["message"] for e in p.d.get_log("browser") if "touchcancel" in e["message"]]
+    check(not logs, "the console says %r" % logs[:1])
+
+
+def pinch_about_fingers(p, url):
+    # The apartment's point under the fingers' midpoint stays under it,
+    # within 2 CSS px, while they spread and move; pinching back to the
+    # starting spread and place gives back the zoom and the view.
+    p.emulate(844, 390, 3, True)
+    start(p, url + "win/")
+    view = lambda: [p.js("return Module._crunchtime_test_view(%d)" % i) / 1000 for i in range(3)]
+    css = p.origin()[2]  # CSS px per canvas px
+    z0, vx0, vy0 = view()
+    wx, wy = 200 / z0 - vx0, 300 / z0 - vy0  # under the midpoint (200, 300)
+    p.touch("touchStart", (150, 300), (250, 300))
+    for a, b, mid in (((138, 300), (263, 300), (200, 300)), ((168, 320), (293, 320), (230, 320))):
+        last = view()
+        p.touch("touchMove", a, b)
+        p.wait("the view to follow the fingers to %r" % (mid,), lambda: view() != last)
+        z, vx, vy = view()
+        off = max(abs((wx + int(vx)) * z - mid[0]), abs((wy + int(vy)) * z - mid[1])) * css
+        check(z > z0 * 1.1 and off <= 2, "zoom %.3f from %.3f, the point %.1f CSS px off" %
+              (z, z0, off))
+    p.touch("touchMove", (150, 300), (250, 300))
+    p.touch("touchEnd")
+    p.wait("pinched back, the zoom and view of the start (%r)" % ([z0, vx0, vy0],),
+           lambda: view() == [z0, vx0, vy0])
+
+
+def flood(p, url):
+    # 2,000 clicks at once, then Escape: the game has caught up and ended
+    # within a second of frames (the clicks come as page events, as fast as
+    # any hand or script could send them).
+    p.emulate(900, 760, 1, False)
+    start(p, url)
+    (sx, sy), (hx, hy) = p.to_page(273, 91), p.to_page(357, 259)
+    p.js("""
+        var c = document.getElementById('canvas'), a = arguments;
+        for (var i = 0; i < 2000; i++) {
+            var x = i % 2 ? a[0] : a[2], y = i % 2 ? a[1] : a[3];
+            var o = { clientX: x, clientY: y, button: 0, bubbles: true };
+            c.dispatchEvent(new MouseEvent('mousedown', o));
+            document.dispatchEvent(new MouseEvent('mouseup', o));
+        }
+        window.dispatchEvent(new KeyboardEvent('keydown', { code: 'Escape', key: 'Escape' }));
+        window.dispatchEvent(new KeyboardEvent('keyup', { code: 'Escape', key: 'Escape' }));
+    """, sx, sy, hx, hy)
+    frames = p.d.execute_async_script("""
+        var done = arguments[arguments.length - 1], n = 0;
+        (function step() {
+            if (window.crunchtime.ended || n >= 600) done(n); else { n++; requestAnimationFrame(step); }
+        })();
+    """)
+    check(p.state()["ended"] and frames <= 60,
+          "Escape obeyed %d frames after the flood (ended: %s)" % (frames, p.state()["ended"]))
+    log("Escape after the flood obeyed within %d frames" % frames)
+
+
+class Deploys:
+    """A second server for the worker's faults, on an origin of its own:
+    /games/crunchtime/ serves build A (the test page's), /old/crunchtime/
+    build B, and /half/ and /corrupt/ A, B or their fault as mode[prefix]
+    says: half of B (its worker and program with A's page and script), or B
+    with its pictures' second half zeroed."""
+
+    def __init__(self, root_a, root_b):
+        self.mode = {"/half/": "A", "/corrupt/": "A", "/games/crunchtime/": "A",
+                     "/old/crunchtime/": "B"}
+        deploys = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def log_message(self, *a):
+                pass
+
+            def do_GET(self):
+                path = self.path.split("?")[0]
+                prefix = next((x for x in deploys.mode if path.startswith(x)), None)
+                if not prefix:
+                    return self.send_error(404)
+                name = os.path.basename(path[len(prefix):]) or "index.html"
+                mode = deploys.mode[prefix]
+                newer = mode in ("B", "corrupt") or (
+                    mode == "half" and name in ("sw.js", "crunchtime.wasm"))
+                path = os.path.join(root_b if newer else root_a, name)
+                if not os.path.isfile(path):
+                    return self.send_error(404)
+                data = open(path, "rb").read()
+                if mode == "corrupt" and name == "crunchtime.data.gz":
+                    data = data[:len(data) // 2] + bytes(len(data) - len(data) // 2)
+                kind = {"html": "text/html", "js": "text/javascript", "wasm": "application/wasm",
+                        "webmanifest": "application/manifest+json", "png": "image/png"}
+                self.send_response(200)
+                self.send_header("Content-Type", kind.get(name.rsplit(".", 1)[-1],
+                                                          "application/octet-stream"))
+                self.send_header("Content-Length", str(len(data)))
+                self.send_header("Cache-Control", "no-cache")
+                self.end_headers()
+                self.wfile.write(data)
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.server.daemon_threads = True
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def worker_settled(p, path):
+    # The worker of `path` controls the page, and no newer one is installing.
+    p.d.set_script_timeout(DEADLINE)
+    p.d.execute_async_script("""
+        var done = arguments[arguments.length - 1], path = arguments[0];
+        var sw = navigator.serviceWorker;
+        (function poll() {
+            var c = sw.controller;
+            if (!c || c.scriptURL.indexOf(path + 'sw.js') < 0) return setTimeout(poll, 50);
+            sw.getRegistration().then(function (r) {
+                return r.update().catch(function () {}).then(function () {
+                    (function idle() {
+                        if (r.installing || r.waiting) setTimeout(idle, 50); else done();
+                    })();
+                });
+            });
+        })();
+    """, path)
+
+
+def loaded(p):
+    p.wait("the first frame or a problem", lambda: (p.state() or {}).get("framesShown", 0) > 0 or
+           (p.state() or {}).get("problem"))
+    return p.state()
+
+
+def kept_whole(p):
+    # This page's scope has a cache its worker finished.
+    return p.d.execute_async_script("""
+        var done = arguments[arguments.length - 1], scope = new URL('./', location.href).href;
+        caches.keys().then(function (names) {
+            return Promise.all(names.filter(function (n) {
+                return n.indexOf('crunchtime ' + scope + ' ') === 0;
+            }).map(function (n) {
+                return caches.open(n).then(function (c) { return c.match('whole'); });
+            }));
+        }).then(function (hits) { done(hits.some(Boolean)); }, function () { done(false); });
+    """)
+
+
+def deploys(p, root, win_root):
+    # Build A plays with its worker; then the server holds half of build B,
+    # or B with corrupt pictures, while B's worker installs; then it is
+    # mended. Neither fault is kept: one ordinary reload plays B (its
+    # program has no test hooks). A failed start's Reload gets past the
+    # worker and leaves the best score.
+    p.emulate(900, 760, 1, False)
+    srv = Deploys(win_root, root)
+    try:
+        for path in ("/half/", "/corrupt/"):
+            start(p, srv.url + path[1:])
+            worker_settled(p, path)
+            srv.mode[path] = path.strip("/")
+            p.d.refresh()
+            state = loaded(p)
+            worker_settled(p, path)
+            if path == "/corrupt/":
+                check(state["problem"], "the corrupt build started")
+                p.js("localStorage.setItem('crunchtime:highscore.txt', '777\\r\\n');"
+                     "window.stale = true;")
+                p.d.find_element("id", "retry").click()
+                p.wait("the page's Reload to load the page again",
+                       lambda: not p.js("return !!window.stale"))
+                check(loaded(p)["problem"], "the corrupt build started after the page's Reload")
+                best = p.js("return localStorage.getItem('crunchtime:highscore.txt')")
+                check(best == "777\r\n", "the page's Reload left the best as %r" % best)
+                p.js("localStorage.removeItem('crunchtime:highscore.txt')")
+            srv.mode[path] = "B"
+            p.d.refresh()
+            state = loaded(p)
+            check(not state["problem"], "%s: one reload after the mend: %s" % (path, state["problem"]))
+            p.wait("%s: the mended build's program" % path,
+                   lambda: p.js("return !!Module._main && !Module._crunchtime_test_win"))
+            p.wait("the study's floor", lambda: p.rgb(273, 91) == (25, 55, 40))
+    finally:
+        srv.close()
+
+
+def two_copies(p, root, win_root):
+    # Two copies at two paths of one origin each play offline; their caches
+    # deleted under them are filled again at the next load.
+    p.emulate(900, 760, 1, False)
+    srv = Deploys(win_root, root)
+    paths = ("/games/crunchtime/", "/old/crunchtime/")
+    try:
+        for path in paths + paths:
+            start(p, srv.url + path[1:])
+            worker_settled(p, path)
+            if path == paths[1] and not p.js("return window.gone"):
+                p.js("window.gone = true; return caches.keys().then(function (names) {"
+                     " return Promise.all(names.map(function (n) { return caches.delete(n); })); })")
+        for path in paths:
+            p.d.get(srv.url + path[1:])
+            p.wait("the cache of %s filled again" % path, lambda: kept_whole(p))
+    finally:
+        srv.close()
+    p.d.execute_cdp_cmd("Network.clearBrowserCache", {})
+    for path in paths:
+        p.d.get(srv.url + path[1:])
+        state = loaded(p)
+        check(not state["problem"], "%s offline: %s" % (path, state["problem"]))
+        p.wait("the study's floor at %s offline" % path, lambda: p.rgb(273, 91) == (25, 55, 40))
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("web_dir")
     ap.add_argument("--win-dir", required=True)
     ap.add_argument("--screenshot")
     ap.add_argument("--phone-shots", help="PREFIX: the phone upright and sideways, PREFIX[-side].png")
+    ap.add_argument("--only", help="run only the steps whose names hold one of these texts, A,B")
     args = ap.parse_args()
     if not os.path.isfile(os.path.join(args.web_dir, "crunchtime.wasm")):
         log("FAIL: %s has no build (make web)" % args.web_dir)
@@ -787,12 +1111,26 @@ def main():
                           ("zoom and end", lambda: zoom_and_end(p, url)),
                           ("best score", lambda: best_score(p, url)),
                           ("kept best", lambda: kept_best(p, url)),
+                          ("best from another tab", lambda: best_from_other_tab(p, url)),
                           ("broken pages", lambda: broken_pages(p, url)),
+                          ("page lines", lambda: page_lines(p, url)),
                           ("phone", lambda: phone(p, url, args.phone_shots)),
                           ("a run by taps", lambda: tap_run(p, url)),
                           ("pixel ratio 2", lambda: hidpi(p, url)),
                           ("installable, offline", lambda: installable_offline(
+                              p, os.path.abspath(args.web_dir), os.path.abspath(args.win_dir))),
+                          ("pinch about the fingers", lambda: pinch_about_fingers(p, url)),
+                          # Last of the steps that touch: after its touchcancel the
+                          # browser's emulated touch screen sends nothing more to a
+                          # page that has seen a pinch (the browser's, not the game's).
+                          ("touch faults", lambda: touch_faults(p, url)),
+                          ("input flood", lambda: flood(p, url)),
+                          ("deploys", lambda: deploys(
+                              p, os.path.abspath(args.web_dir), os.path.abspath(args.win_dir))),
+                          ("two copies offline", lambda: two_copies(
                               p, os.path.abspath(args.web_dir), os.path.abspath(args.win_dir)))):
+            if args.only and not any(o in step for o in args.only.split(",")):
+                continue
             run()
             log(step + ": passed")
     except (Failure, WebDriverException) as e:

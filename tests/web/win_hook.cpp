@@ -4,6 +4,7 @@
 // scripted player can choose its next tap.
 #include <emscripten/emscripten.h>
 
+#include <cmath>
 #include <iterator>
 
 #include "rules/ending.h"
@@ -49,4 +50,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int crunchtime_test_seen(int what) {
                          caffeine,
                          message_count > 0 ? messages[0].millisec : -1};
   return what >= 1 && what <= int(std::size(figures)) ? figures[what - 1] : 0;
+}
+
+// The view as the test reads it: 0 the zoom, 1 and 2 the view's offset,
+// each times 1000.
+extern "C" EMSCRIPTEN_KEEPALIVE int crunchtime_test_view(int what) {
+  const float v[] = {zoom, view_x, view_y};
+  return what >= 0 && what < 3 ? int(std::lround(v[what] * 1000)) : 0;
 }

@@ -13,7 +13,7 @@
     every 500 ms, and on a blank page.
 
     make web && cmake --build --preset default --target frame_cost
-    scripts/web_figures.py [--loads 7] [--rounds 3] [--idle 10]
+    scripts/web_figures.py [--loads 7] [--rounds 3] [--idle 10] [--only idle]
 """
 import argparse
 import glob
@@ -135,10 +135,10 @@ def frame_cost(driver, url, rounds):
           "alternating runs)" % (w, n, w / n, rounds))
 
 
-def clock_ticks(pid):
-    """utime + stime in seconds of a process and its descendants (/proc)."""
-    hz = os.sysconf("SC_CLK_TCK")
-    total, todo = 0, [pid]
+def cpu_tasks(pid):
+    """CPU nanoseconds of every thread of a process's descendants, by
+    (pid, tid), from the kernel's per-task counts (/proc/PID/task/TID/
+    schedstat): clock ticks of 10 ms say little of a page that sleeps."""
     children = {}
     for stat in glob.glob("/proc/[0-9]*/stat"):
         try:
@@ -146,14 +146,24 @@ def clock_ticks(pid):
         except OSError:
             continue
         rest = f[f.rindex(")") + 2:].split()
-        children.setdefault(int(rest[1]), []).append((int(f.split()[0]), int(rest[11]) + int(rest[12])))
-    seen = {}
+        children.setdefault(int(rest[1]), []).append(int(f.split()[0]))
+    out, todo = {}, [pid]
     while todo:
-        p = todo.pop()
-        for child, t in children.get(p, []):
-            seen[child] = t
+        for child in children.get(todo.pop(), []):
             todo.append(child)
-    return sum(seen.values()) / hz
+            for task in glob.glob("/proc/%d/task/*/schedstat" % child):
+                try:
+                    out[task] = int(open(task).read().split()[0])
+                except (OSError, ValueError, IndexError):
+                    pass
+    return out
+
+
+def cpu_between(before, after):
+    """Seconds of CPU between two cpu_tasks() snapshots: threads that ended
+    meanwhile (the last page's renderer) are left out, new ones counted
+    whole."""
+    return sum(ns - before.get(task, 0) for task, ns in after.items()) / 1e9
 
 
 def idle(driver, url, seconds):
@@ -176,15 +186,16 @@ def idle(driver, url, seconds):
             a.pointer_action.move_to_location(700, 40)  # over the panel
             a.perform()
             time.sleep(2)  # start-up settles before the measurement
-        t0, c0 = time.monotonic(), clock_ticks(root)
+        t0, c0 = time.monotonic(), cpu_tasks(root)
         time.sleep(seconds)
-        results[name] = 100 * (clock_ticks(root) - c0) / (time.monotonic() - t0)
+        results[name] = 100 * cpu_between(c0, cpu_tasks(root)) / (time.monotonic() - t0)
     game, loop = results["game, pointer still"], results["bare animation loop"]
     print("idle CPU, all of Chromium's processes, %d s: game tab %.1f %% of a core; an empty "
           "animation loop %.1f %%; a 500 ms timer page %.1f %%; a blank page %.1f %%" %
           (seconds, game, loop, results["500 ms timer"], results["blank page"]))
-    print("  game tab / empty animation loop %.2f; 500 ms timer / empty animation loop %.2f" %
-          (game / loop, results["500 ms timer"] / loop))
+    print("  game tab / empty animation loop %.2f; 500 ms timer / empty animation loop %.2f; "
+          "game tab / 500 ms timer %.2f" %
+          (game / loop, results["500 ms timer"] / loop, game / results["500 ms timer"]))
 
 
 def main():
@@ -192,18 +203,21 @@ def main():
     ap.add_argument("--loads", type=int, default=7)
     ap.add_argument("--rounds", type=int, default=3)
     ap.add_argument("--idle", type=int, default=10)
+    ap.add_argument("--only", choices=["idle"], help="measure only this")
     args = ap.parse_args()
     for need in (os.path.join(WEB, "crunchtime.wasm"), os.path.join(BENCH, "frame_cost.wasm"), NATIVE):
         if not os.path.exists(need):
             sys.exit("web_figures: %s is missing (make web; cmake --build --preset default)" % need)
-    page_weight()
+    if not args.only:
+        page_weight()
     web_server, web_url = serve(WEB)
     bench_server, bench_url = serve(BENCH)
     driver = browser()
     try:
-        first_frame(driver, web_url, args.loads)
-        stray_keys(driver, args.loads)
-        frame_cost(driver, bench_url, args.rounds)
+        if not args.only:
+            first_frame(driver, web_url, args.loads)
+            stray_keys(driver, args.loads)
+            frame_cost(driver, bench_url, args.rounds)
         idle(driver, web_url, args.idle)
     finally:
         driver.quit()

@@ -62,9 +62,11 @@ void wake() {
   ask();
 }
 
+// The timer ends a sleep at a timed change: its frame is made right here,
+// not at an animation tick asked for from here (one wake, not two).
 void on_timer(void*) {
   g_timer = 0;
-  ask();
+  if (!g_asked) tick(0, nullptr);
 }
 
 EM_BOOL tick(double, void*) {

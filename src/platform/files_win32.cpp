@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "draw/win32_text.h"
+#include "platform/win32_text.h"
 #include "platform/platform.h"
 
 namespace plat {

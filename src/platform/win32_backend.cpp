@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "draw/draw.h"
-#include "draw/win32_text.h"
+#include "platform/win32_text.h"
 #include "platform/backend_common.h"
 #include "platform/platform.h"
 

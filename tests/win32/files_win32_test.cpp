@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "draw/draw.h"
-#include "draw/win32_text.h"
+#include "platform/win32_text.h"
 #include "platform/platform.h"
 #include "rules/rules_fixture.h"
 #include "scratch_dir.h"

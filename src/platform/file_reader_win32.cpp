@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "draw/file_reader.h"
-#include "draw/win32_text.h"
+#include "platform/file_reader.h"
+#include "platform/win32_text.h"
 
 namespace plat {
 

@@ -234,9 +234,18 @@ void get(Reader& r, std::vector<float>& v) {
   v.assign(get_count(r), 0.0f);
   for (float& f : v) get(r, f);
 }
+// The plan is the same in every run: a save may not change its shape, which
+// the drawing and the pointer tests rely on.
+void get_same_shape(Reader& r, std::vector<float>& v) {
+  std::vector<float> read;
+  get(r, read);
+  if (read.size() != v.size()) r.ok = false;
+  if (r.ok) v = std::move(read);
+}
 void get(Reader& r, WallOutlines& outlines) {
-  outlines.assign(get_count(r), {});
-  for (auto& o : outlines) get(r, o);
+  if (get_count(r) != outlines.size()) r.ok = false;
+  for (auto& o : outlines)
+    if (r.ok) get_same_shape(r, o);
 }
 void get(Reader& r, TAction& f) {
   const int i = int(r.num(-1, kActionCount - 1));
@@ -286,7 +295,7 @@ void get(Reader& r, RoomList& all) {
     get(r, room->red);
     get(r, room->green);
     get(r, room->blue);
-    get(r, room->coords);
+    get_same_shape(r, room->coords);
   }
 }
 void get(Reader& r, ItemList& all) {

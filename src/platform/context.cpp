@@ -92,6 +92,9 @@ void delay(uint32_t ms) {
 void seed(int32_t s) {
   g_ctx->chance.seed(s);
 }
+int32_t chance_state() {
+  return g_ctx->chance.state();
+}
 
 int rand(int lo, int hi) {
   if (g_ctx->chance_override) return g_ctx->chance_override(lo, hi);

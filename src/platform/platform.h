@@ -95,6 +95,8 @@ class Chance {
   int32_t next();  // one generator step
   // Uniform integer in [lo, hi], built from a two-step fraction.
   int range(int lo, int hi);
+  // Where the generator stands: seed() with it goes on from there.
+  int32_t state() const { return state_; }
 
  private:
   int32_t state_ = 4660;
@@ -252,6 +254,7 @@ bool frame_due(uint32_t early_ms);
 int32_t millisecs();
 void delay(uint32_t ms);
 void seed(int32_t seed);
+int32_t chance_state();
 int rand(int lo, int hi);
 
 }  // namespace plat

@@ -324,7 +324,16 @@ def check(cond, what):
 
 # ------------------------------------------------------------------ the checks
 
+def away(p, url):
+    # A page of the game's origin that is not the game: the game's page is
+    # gone (and has kept its run) and storage can be set before the next.
+    p.d.get(re.match(r"https?://[^/]+/", url).group(0) + "away")
+
+
 def start(p, url):
+    # Each check starts a fresh run: no run kept by the one before.
+    away(p, url)
+    p.js("localStorage.removeItem('crunchtime-run')")
     p.d.get(url)
     p.wait("the first frame", lambda: (p.state() or {}).get("framesShown", 0) > 0 or
            (p.state() or {}).get("problem"))
@@ -830,6 +839,79 @@ def page_lines(p, base):
     check("cannot play offline" in note(), "on plain http the note is %r" % note())
 
 
+def saved_run(p, base):
+    # A reload goes on where the run stood; a damaged save or one of another
+    # build starts afresh with a line, leaving the best score; an ended run
+    # and "Play again" start afresh.
+    url = base + "win/"
+    key, best_key = "crunchtime-run", "crunchtime:highscore.txt"
+    seen = lambda i: p.js("return Module._crunchtime_test_seen(arguments[0])", i)
+    spots = {"chair": (137, 116), "work station": (80, 82), "first row": (100, 100),
+             "panel": (500, 200)}
+    start(p, url)
+    check(p.state().get("savedRun") == "none", "a fresh page found %r" % p.state().get("savedRun"))
+    for _ in range(40):  # sit, work; close what interrupts
+        if seen(2) < 48 and not seen(0) & 3:
+            break
+        bits = seen(0)
+        spot = ("panel" if bits & 1 else "first row" if bits & 2 else
+                "work station" if bits & 64 else "chair")
+        p.click(*spots[spot])
+        p.wait("the click on the %s to act" % spot, lambda: seen(0) != bits or seen(2) < 48, 10)
+    else:
+        raise Failure("no hour spent")
+    hours, progress = seen(2), seen(3)
+    p.d.refresh()
+    p.wait("the first frame", lambda: (p.state() or {}).get("framesShown", 0) > 0)
+    check(p.state().get("savedRun") == "restored", "the reload found %r" % p.state().get("savedRun"))
+    check((seen(2), seen(3)) == (hours, progress),
+          "after the reload %d hours, progress %d; before %d, %d" % (seen(2), seen(3), hours, progress))
+    log("a reload at %d hours left, %d%% progress went on there" % (hours, progress))
+
+    good = None
+    for what, bad in (("damaged", lambda t: t[:len(t) // 2] + chr(ord(t[len(t) // 2]) ^ 1) +
+                       t[len(t) // 2 + 1:]),
+                      ("from another build", lambda t: re.sub(r"^(\S+ )\S+", r"\g<1>1-0", t))):
+        away(p, url)
+        good = good or p.js("return localStorage.getItem(arguments[0])", key)
+        p.js("localStorage.setItem(arguments[0], arguments[1]);"
+             "localStorage.setItem(arguments[2], '777\\r\\n');", key, bad(good), best_key)
+        p.d.get(url)
+        p.wait("the first frame", lambda: (p.state() or {}).get("framesShown", 0) > 0)
+        line = p.js("return document.getElementById('line').textContent")
+        check(p.state().get("savedRun") == "dropped: " + what and seen(2) == 48 and
+              "could not be used" in line,
+              "a save %s: %r, %d hours, the line %r" % (what, p.state().get("savedRun"), seen(2), line))
+        best = p.js("return [Module._crunchtime_test_best(), localStorage.getItem(arguments[0])]",
+                    best_key)
+        check(best == [777, "777\r\n"], "a save %s touched the best score: %r" % (what, best))
+        log("a save %s: %s" % (what, line))
+
+    # An ended run is not taken up, nor is a run after "Play again".
+    p.js("Module._crunchtime_test_win(100)")
+    p.wait("the score's alert", lambda: seen(0) & 1)
+    p.click(*spots["panel"])
+    p.wait("the end screen", lambda: p.rgb(5, 5) == (255, 255, 0))
+    away(p, url)
+    p.d.get(url)
+    p.wait("the first frame", lambda: (p.state() or {}).get("framesShown", 0) > 0)
+    check(p.state().get("savedRun") == "none" and seen(2) == 48,
+          "after an ended run: %r, %d hours" % (p.state().get("savedRun"), seen(2)))
+    p.click(*spots["chair"])
+    p.wait("him seated", lambda: seen(0) & 64)
+    p.js("Module._crunchtime_test_win(100)")
+    p.wait("the score's alert", lambda: seen(0) & 1)
+    p.click(*spots["panel"])
+    p.wait("the end screen", lambda: p.rgb(5, 5) == (255, 255, 0))
+    p.click(300, 300)
+    p.wait("the page to say the game has ended", lambda: p.state()["ended"])
+    p.d.find_element("id", "again").click()
+    p.wait("the first frame of the new run", lambda: (p.state() or {}).get("framesShown", 0) > 0)
+    check(p.state().get("savedRun") == "none" and seen(2) == 48 and not seen(0) & 64,
+          "after Play again: %r, %d hours" % (p.state().get("savedRun"), seen(2)))
+    p.js("localStorage.clear()")
+
+
 def broken_pages(p, base):
     for variant, want in (("nowasm", "WebAssembly"), ("nodata", "could not load"),
                           ("badpic", "gfx/table.bmp")):
@@ -1114,6 +1196,7 @@ def main():
                           ("best from another tab", lambda: best_from_other_tab(p, url)),
                           ("broken pages", lambda: broken_pages(p, url)),
                           ("page lines", lambda: page_lines(p, url)),
+                          ("saved run", lambda: saved_run(p, url)),
                           ("phone", lambda: phone(p, url, args.phone_shots)),
                           ("a run by taps", lambda: tap_run(p, url)),
                           ("pixel ratio 2", lambda: hidpi(p, url)),

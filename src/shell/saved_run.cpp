@@ -1,0 +1,403 @@
+#include "shell/saved_run.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+#include "rules/actions.h"
+#include "rules/events.h"
+#include "rules/needs.h"
+#include "shell/game.h"
+#include "shell/view.h"
+#include "ui/message_feed.h"
+#include "ui/popup_menu.h"
+#include "world/item.h"
+#include "world/room.h"
+
+namespace {
+
+constexpr std::string_view kMagic = "crunchtime-run";
+constexpr int kFormat = 1;
+// Bounds far above anything a run holds: a damaged count cannot make the
+// reader allocate much.
+constexpr size_t kMaxText = 4096;
+constexpr size_t kMaxList = 256;
+
+uint64_t fnv(std::string_view s) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+std::string hex(uint64_t v) {
+  char buf[17];
+  for (int i = 15; i >= 0; --i, v >>= 4) buf[i] = "0123456789abcdef"[v & 15];
+  buf[16] = 0;
+  return buf;
+}
+
+// Everything a click or a menu entry can do, so that a function is saved
+// as its place here.
+const TAction kActions[] = {
+    click_workstation, get_work_done, buy_pizza,       power_off,    click_narrator,
+    click_chair,       click_bed,     click_mom,       click_kettle, click_fridge,
+    prepare_meal,      try_milk,      leave_fridge,    click_cactus, click_sofa,
+    click_tv,          click_table,   click_doorphone, sleep_step,   default_action,
+};
+constexpr int kActionCount = int(sizeof kActions / sizeof kActions[0]);
+
+int action_index(TAction f) {
+  if (!f) return -1;
+  for (int i = 0; i < kActionCount; ++i)
+    if (kActions[i] == f) return i;
+  return -2;  // not one of the game's: the reader refuses it
+}
+
+int room_index(const TRoom* room) {
+  if (!room) return -1;
+  for (size_t i = 0; i < rooms.size(); ++i)
+    if (rooms[i] == room) return int(i);
+  return -2;
+}
+
+// ------------------------------------------------------------------ writer
+
+struct Writer {
+  std::string out;
+  uint32_t now;
+  void word(std::string_view w) {
+    out += w;
+    out += ' ';
+  }
+  void num(int64_t v) { word(std::to_string(v)); }
+};
+
+void put(Writer& w, int v) {
+  w.num(v);
+}
+void put(Writer& w, float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  w.num(bits);
+}
+void put(Writer& w, const std::string& s) {
+  // Length first: any byte may follow.
+  w.out += std::to_string(s.size());
+  w.out += ':';
+  w.out += s;
+  w.out += ' ';
+}
+void put(Writer& w, const std::vector<std::string>& lines) {
+  w.num(int64_t(lines.size()));
+  for (const std::string& s : lines) put(w, s);
+}
+void put(Writer& w, const std::vector<float>& v) {
+  w.num(int64_t(v.size()));
+  for (float f : v) put(w, f);
+}
+void put(Writer& w, const WallOutlines& outlines) {
+  w.num(int64_t(outlines.size()));
+  for (const auto& o : outlines) put(w, o);
+}
+void put(Writer& w, TAction f) {
+  w.num(action_index(f));
+}
+void put(Writer& w, const TRoom* room) {
+  w.num(room_index(room));
+}
+void put_tick(Writer& w, int tick) {
+  w.num(uint32_t(w.now - uint32_t(tick)));  // an age, whatever the next clock
+}
+void put(Writer& w, const std::shared_ptr<TPopMenu>& menu) {
+  if (!menu) {
+    w.num(0);
+    return;
+  }
+  w.num(1);
+  put(w, menu->title);
+  w.num(menu->hovered);
+  w.num(int64_t(menu->list.size()));
+  for (const auto& e : menu->list) {
+    put(w, e->label);
+    put(w, e->command);
+  }
+}
+void put(Writer& w, const Feed& feed) {
+  for (const FeedLine& line : feed) {
+    put(w, line.message);
+    put_tick(w, line.millisec);
+  }
+}
+void put(Writer& w, const RoomList& all) {
+  for (const TRoom* r : all) {
+    if (!r) {
+      w.num(0);
+      continue;
+    }
+    w.num(1);
+    put(w, r->name);
+    w.num(r->red);
+    w.num(r->green);
+    w.num(r->blue);
+    put(w, r->coords);
+  }
+}
+void put(Writer& w, const ItemList& all) {
+  // The pictures are loaded once and never change hands: not saved.
+  for (const TItem* it : all) {
+    if (!it) {
+      w.num(0);
+      continue;
+    }
+    w.num(1);
+    put(w, it->x);
+    put(w, it->y);
+    put(w, it->label);
+    put(w, it->clicklabel);
+    put_tick(w, it->clicktime);
+    w.num(it->active);
+    w.num(it->enabled);
+    put(w, it->room);
+    put(w, it->action);
+  }
+}
+
+// ------------------------------------------------------------------ reader
+
+struct Reader {
+  std::string_view in;
+  size_t pos = 0;
+  uint32_t now = 0;
+  bool ok = true;
+
+  void skip_space() {
+    while (pos < in.size() && (in[pos] == ' ' || in[pos] == '\n')) ++pos;
+  }
+  std::string_view word() {
+    skip_space();
+    size_t start = pos;
+    while (pos < in.size() && in[pos] != ' ' && in[pos] != '\n') ++pos;
+    if (start == pos) ok = false;
+    return in.substr(start, pos - start);
+  }
+  int64_t num(int64_t lo, int64_t hi) {
+    std::string_view w = word();
+    int64_t v = 0;
+    auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (ec != std::errc() || end != w.data() + w.size() || v < lo || v > hi) ok = false;
+    return ok ? v : lo;
+  }
+  void expect(std::string_view w) {
+    if (word() != w) ok = false;
+  }
+};
+
+constexpr int64_t kIntMin = INT32_MIN, kIntMax = INT32_MAX;
+
+void get(Reader& r, int& v) {
+  v = int(r.num(kIntMin, kIntMax));
+}
+void get(Reader& r, float& v) {
+  const uint32_t bits = uint32_t(r.num(0, UINT32_MAX));
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  if (!std::isfinite(f)) r.ok = false;
+  v = r.ok ? f : 0.0f;
+}
+void get(Reader& r, std::string& s) {
+  r.skip_space();
+  const size_t colon = r.in.find(':', r.pos);
+  size_t n = 0;
+  if (colon == std::string_view::npos || colon == r.pos) {
+    r.ok = false;
+  } else {
+    std::string_view digits = r.in.substr(r.pos, colon - r.pos);
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (ec != std::errc() || end != digits.data() + digits.size() || n > kMaxText ||
+        n > r.in.size() - colon - 1)
+      r.ok = false;
+  }
+  if (!r.ok) return;
+  s.assign(r.in.substr(colon + 1, n));
+  r.pos = colon + 1 + n;
+}
+size_t get_count(Reader& r) {
+  return size_t(r.num(0, kMaxList));
+}
+void get(Reader& r, std::vector<std::string>& lines) {
+  lines.assign(get_count(r), {});
+  for (std::string& s : lines) get(r, s);
+}
+void get(Reader& r, std::vector<float>& v) {
+  v.assign(get_count(r), 0.0f);
+  for (float& f : v) get(r, f);
+}
+// The plan is the same in every run: a save may not change its shape, which
+// the drawing and the pointer tests rely on.
+void get_same_shape(Reader& r, std::vector<float>& v) {
+  std::vector<float> read;
+  get(r, read);
+  if (read.size() != v.size()) r.ok = false;
+  if (r.ok) v = std::move(read);
+}
+void get(Reader& r, WallOutlines& outlines) {
+  if (get_count(r) != outlines.size()) r.ok = false;
+  for (auto& o : outlines)
+    if (r.ok) get_same_shape(r, o);
+}
+void get(Reader& r, TAction& f) {
+  const int i = int(r.num(-1, kActionCount - 1));
+  f = i >= 0 ? kActions[i] : nullptr;
+}
+void get(Reader& r, TRoom*& room) {
+  const int i = int(r.num(-1, int64_t(rooms.size()) - 1));
+  room = i >= 0 ? rooms[size_t(i)] : nullptr;
+  if (i >= 0 && !room) r.ok = false;
+}
+void get_tick(Reader& r, int& tick) {
+  const uint32_t age = uint32_t(r.num(0, UINT32_MAX));
+  tick = int32_t(r.now - age);
+}
+void get(Reader& r, std::shared_ptr<TPopMenu>& menu) {
+  menu.reset();
+  if (r.num(0, 1) == 0) return;
+  std::string title;
+  get(r, title);
+  const int hovered = int(r.num(-1, kMaxList));
+  const size_t n = get_count(r);
+  std::vector<std::shared_ptr<TMenuItem>> entries;
+  for (size_t i = 0; i < n && r.ok; ++i) {
+    auto e = std::make_shared<TMenuItem>();
+    get(r, e->label);
+    get(r, e->command);
+    entries.push_back(std::move(e));
+  }
+  if (!r.ok) return;
+  menu = TPopMenu::Create(title, entries.data(), int(entries.size()));
+  menu->hovered = hovered;
+}
+void get(Reader& r, Feed& feed) {
+  for (FeedLine& line : feed) {
+    get(r, line.message);
+    get_tick(r, line.millisec);
+  }
+}
+// The world is built by start_run(); a save fills in what it holds.
+void get(Reader& r, RoomList& all) {
+  for (TRoom* room : all) {
+    const bool there = r.num(0, 1) == 1;
+    if (there != (room != nullptr)) r.ok = false;
+    if (!r.ok) return;
+    if (!room) continue;
+    get(r, room->name);
+    get(r, room->red);
+    get(r, room->green);
+    get(r, room->blue);
+    get_same_shape(r, room->coords);
+  }
+}
+void get(Reader& r, ItemList& all) {
+  for (TItem* it : all) {
+    const bool there = r.num(0, 1) == 1;
+    if (there != (it != nullptr)) r.ok = false;
+    if (!r.ok) return;
+    if (!it) continue;
+    get(r, it->x);
+    get(r, it->y);
+    get(r, it->label);
+    get(r, it->clicklabel);
+    get_tick(r, it->clicktime);
+    get(r, it->active);
+    get(r, it->enabled);
+    get(r, it->room);
+    get(r, it->action);
+  }
+}
+
+// The shape of this build's state and world, as the lists spell it.
+constexpr char kShape[] =
+#define STATE(type, name, start) #type " " #name " " #start ";"
+#include "state/game_state.def"
+#undef STATE
+#define PICTURE(...) #__VA_ARGS__ ";"
+#define ITEM(...) #__VA_ARGS__ ";"
+#include "state/items.def"
+#undef PICTURE
+#undef ITEM
+    ;
+
+std::string body_of(uint32_t now) {
+  Writer w{{}, now};
+#define STATE(type, name, start) \
+  w.word(#name);                 \
+  put(w, name);                  \
+  w.out += '\n';
+#include "state/game_state.def"
+#undef STATE
+  w.word("chance");
+  w.num(plat::chance_state());
+  w.out += "\nend\n";
+  return std::move(w.out);
+}
+
+bool read_body(std::string_view body, uint32_t now) {
+  Reader r{body, 0, now};
+#define STATE(type, name, start) \
+  r.expect(#name);               \
+  if (r.ok) get(r, name);
+#include "state/game_state.def"
+#undef STATE
+  r.expect("chance");
+  const int32_t chance = int32_t(r.num(1, 2147483646));
+  r.expect("end");
+  r.skip_space();
+  if (!r.ok || r.pos != body.size()) return false;
+  // What the frame code indexes by.
+  if (message_count < 0 || message_count > kMessagesShown) return false;
+  plat::seed(chance);
+  return true;
+}
+
+}  // namespace
+
+std::string run_build_tag() {
+  return std::to_string(kFormat) + "-" + hex(fnv(kShape));
+}
+
+std::string save_run(uint32_t now) {
+  return seal_run(body_of(now));
+}
+
+std::string seal_run(const std::string& body) {
+  return std::string(kMagic) + " " + run_build_tag() + " " + hex(fnv(body)) + "\n" + body;
+}
+
+bool run_worth_keeping() {
+  return !game_won && !deadline_reached && !end_screen;
+}
+
+bool restore_run(const std::string& text, uint32_t now, std::string* why) {
+  const auto fail = [&](const char* reason) {
+    *why = reason;
+    start_run();
+    return false;
+  };
+  const size_t eol = text.find('\n');
+  if (eol == std::string::npos) return fail("damaged");
+  const std::string_view head(text.data(), eol);
+  const std::string_view body = std::string_view(text).substr(eol + 1);
+  const std::string want_head = std::string(kMagic) + " " + run_build_tag() + " ";
+  if (head.substr(0, kMagic.size() + 1) != std::string(kMagic) + " ") return fail("damaged");
+  if (head.substr(0, want_head.size()) != want_head) return fail("from another build");
+  if (head.substr(want_head.size()) != hex(fnv(body))) return fail("damaged");
+  const int best = hiscore;
+  if (!read_body(body, now)) return fail("damaged");
+  hiscore = best;  // the best score is the score file's alone
+  note_wheel();    // the wheel counts afresh on a new page
+  if (!run_worth_keeping()) return fail("of an ended run");
+  return true;
+}

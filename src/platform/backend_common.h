@@ -27,9 +27,14 @@ struct KeyName {
   const char* dom;
 };
 inline constexpr KeyName kKeyNames[] = {
-    {kKeyEscape, 0x29, 0x001, "Escape"},           {kKeyPageUp, 0x4B, 0x149, "PageUp"},
-    {kKeyPageDown, 0x4E, 0x151, "PageDown"},       {kKeyPadPlus, 0x57, 0x04E, "NumpadAdd"},
+    {kKeyEscape, 0x29, 0x001, "Escape"},
+    {kKeyPageUp, 0x4B, 0x149, "PageUp"},
+    {kKeyPageDown, 0x4E, 0x151, "PageDown"},
+    {kKeyPadPlus, 0x57, 0x04E, "NumpadAdd"},
     {kKeyPadMinus, 0x56, 0x04A, "NumpadSubtract"},
+    {kKeyH, 0x0B, 0x023, "KeyH"},
+    {kKeyR, 0x15, 0x013, "KeyR"},
+    {kKeyF1, 0x3A, 0x03B, "F1"},
 };
 // The game's code of a key, or 0 for a key the game does not read.
 int key_from_usb(int usage);

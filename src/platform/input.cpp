@@ -69,4 +69,10 @@ bool Input::close_requested() {
   return c;
 }
 
+void Input::drop_presses(int wheel) {
+  for (int& n : button_hits_) n = 0;
+  for (int& n : key_hits_) n = 0;
+  wheel_ = wheel;
+}
+
 }  // namespace plat

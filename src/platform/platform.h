@@ -27,6 +27,11 @@ enum Key : int {
   kKeyPageDown = 34,
   kKeyPadPlus = 107,
   kKeyPadMinus = 109,
+  kKeyH = 72,
+  kKeyR = 82,
+  kKeyF1 = 112,
+  // Any other key, for "press any key"; no system uses the code.
+  kKeyOther = 255,
 };
 constexpr int kKeyCount = 256;
 constexpr int kMouseLeft = 1;
@@ -59,6 +64,9 @@ class Input {
   bool mouse_down(int button) const;
   int key_hits(int code);  // presses since the last query of it
   bool close_requested();  // reading clears it
+  // Forgets every press not yet read and sets the wheel back to `wheel`:
+  // input that went to a box over the game reaches nothing under it.
+  void drop_presses(int wheel);
 
  private:
   int mx_ = 0, my_ = 0, wheel_ = 0;

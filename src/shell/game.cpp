@@ -55,6 +55,38 @@ Shown g_shown;
 bool g_still = false;
 uint64_t g_events_read = 0;
 
+// How to play, over the game: while it is up the game stands still, and
+// what closes it reaches nothing underneath. The wheel's count when it
+// opened, so turns made over it are dropped too.
+bool g_help = false;
+int g_help_wheel = 0;
+
+// Help keys are read every frame, so a press is never kept for later.
+bool help_asked(plat::Input& in) {
+  const bool f1 = in.key_hits(plat::kKeyF1) > 0;
+  const bool h = in.key_hits(plat::kKeyH) > 0;
+  return f1 || h;
+}
+
+// Any press at all since the last frame (it is not read: drop_presses()
+// forgets it).
+bool any_press(plat::Input& in) {
+  for (int b : {plat::kMouseLeft, plat::kMouseRight, plat::kMouseMiddle})
+    if (in.mouse_hits(b)) return true;
+  bool key = false;
+  for (int k = 0; k < plat::kKeyCount; ++k) key |= in.key_hits(k) > 0;
+  return key;
+}
+
+// The end screen's R: a new run through the one start of a run, showing
+// the best score the run just ended kept even where the file could not
+// take it.
+void play_again() {
+  const int kept = hiscore;
+  start_run();
+  if (kept > hiscore) hiscore = kept;
+}
+
 // Runs the frame's drawing once, recording its primitives without pixels;
 // only when what it would draw differs from what the canvas shows are the
 // recorded primitives drawn. The key is the drawing's own arguments, so a
@@ -71,6 +103,10 @@ bool draw_if_changed() {
   g_shown.valid = true;
   return true;
 }
+
+// Draws if the picture changed, shows it, sleeps the frame's millisecond;
+// notes whether the frame was still. True: the loop goes on.
+bool show_frame();
 
 }  // namespace
 
@@ -92,6 +128,7 @@ void draw_frame() {
   if (alert_shown) TAlert::draw();
   if (active_menu) active_menu->draw();
   if (end_screen) draw_end_screen();
+  if (g_help) draw_help_box();
 }
 
 void start_run() {
@@ -99,6 +136,7 @@ void start_run() {
   // has it (the end screen leaves its yellow clear colour behind).
   g_shown = {};
   g_still = false;
+  g_help = false;
   g_events_read = plat::input().events();
   plat::Canvas& c = plat::canvas();
   c.set_clear_color(0, 0, 0);
@@ -133,19 +171,45 @@ bool frame() {
   if (in.key_hits(plat::kKeyEscape)) return false;
   if (in.close_requested()) return false;
 
+  if (g_help) {
+    if (any_press(in)) {
+      g_help = false;
+      in.drop_presses(g_help_wheel);
+    }
+  } else if (help_asked(in)) {
+    g_help = true;
+    g_help_wheel = in.wheel();
+  }
+  if (g_help) return show_frame();
+
   hover_text.clear();
   clicked = in.mouse_hits(plat::kMouseLeft);
+  const bool again = in.key_hits(plat::kKeyR) > 0;
   if (alert_shown) {
     if (clicked) TAlert::hide();
   } else if (active_menu) {
     active_menu->update();
   } else if (game_won || deadline_reached) {
     end_screen = 1;
-    if (clicked) return false;
+    if (!again) {
+      if (clicked) return false;
+    } else {
+      // The new run's first frame, as a fresh start's first frame is.
+      play_again();
+      clicked = 0;
+      update_world();
+    }
   } else {
     update_world();
   }
   TMessage::handle_messages();
+  return show_frame();
+}
+
+namespace {
+
+bool show_frame() {
+  plat::Input& in = plat::input();
   const bool drew = draw_if_changed();
   const bool read = in.events() != g_events_read;
   g_events_read = in.events();
@@ -154,6 +218,8 @@ bool frame() {
   plat::delay(1);
   return true;
 }
+
+}  // namespace
 
 uint32_t next_timed_change(uint32_t now) {
   // The portrait's cell turns at every multiple of 500 of the clock.

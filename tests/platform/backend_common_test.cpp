@@ -20,6 +20,9 @@ TEST(BackendCommon, EverySystemNamesTheSameKeys) {
       {plat::kKeyPageDown, 78, 0x151, "PageDown"},
       {plat::kKeyPadPlus, 87, 0x4E, "NumpadAdd"},
       {plat::kKeyPadMinus, 86, 0x4A, "NumpadSubtract"},
+      {plat::kKeyF1, 58, 0x3B, "F1"},
+      {plat::kKeyH, 11, 0x23, "KeyH"},
+      {plat::kKeyR, 21, 0x13, "KeyR"},
       // The keypad's 9 and 3 and the main row's minus are other keys.
       {0, 0x61, 0x49, "Numpad9"},
       {0, 0x5B, 0x51, "Numpad3"},

@@ -150,6 +150,8 @@ class Backend {
   // Sleeps until input arrives or ticks() reaches `tick`, whichever comes
   // first (a loop with nothing to draw until then).
   virtual void wait_for_input(uint32_t tick) { sleep_until(tick); }
+  // The window's icon: side x side pixels 0xAARRGGBB, alpha 0 or 255.
+  virtual void set_icon(const uint32_t* /*argb*/, int /*side*/) {}
   // Input is queued for a later frame, or a button or finger is held:
   // frames must go on even when nothing on screen changes.
   virtual bool busy() const { return false; }
@@ -206,6 +208,7 @@ CollisionLayers& layers();
 void set_chance_override(std::function<int(int lo, int hi)> f);
 
 bool open_window(std::string* error);
+void set_icon(const uint32_t* argb, int side);
 void pump();
 // Sleeps until the next frame slot is due. A frame waits first and then
 // reads input, draws and shows at once, so what it shows is no older than

@@ -274,6 +274,16 @@ class SdlBackend : public Backend {
     if (ahead > 0 && SDL_WaitEventTimeout(nullptr, ahead)) SDL_FlushEvent(SDL_POLLSENTINEL);
   }
 
+  void set_icon(const uint32_t* argb, int side) override {
+    if (!window_) return;
+    // SDL keeps a copy of its own.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), side, side,
+                                                           32, side * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
+
   void error_box(const std::string& message) override {
     if (!video_ || SDL_GetNumVideoDisplays() < 1) return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kWindowTitle, message.c_str(), window_);

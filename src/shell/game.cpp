@@ -1,7 +1,9 @@
 #include "shell/game.h"
 
 #include <cstdio>
+#include <vector>
 
+#include "draw/draw.h"
 #include "rules/actions.h"
 #include "rules/hiscore.h"
 #include "rules/needs.h"
@@ -155,10 +157,31 @@ void start_run() {
   room_study->pick();
 }
 
+namespace {
+
+// The window's icon: the portrait's head and shoulders, the square of its
+// art the menu icons are drawn from (tools/gfxgen.cpp), clear around.
+void set_window_icon() {
+  if (!portrait_image) return;
+  constexpr int kSide = 92, kX = -14, kY = 4;
+  const plat::Image& p = *portrait_image;
+  std::vector<uint32_t> icon(size_t(kSide) * kSide, 0);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const int sx = x + kX, sy = y + kY;
+      if (sx >= 0 && sx < p.cell_w && sy >= 0 && sy < p.cell_h)
+        icon[size_t(y) * kSide + size_t(x)] = p.cell(0)[size_t(sy) * size_t(p.cell_w) + size_t(sx)];
+    }
+  plat::set_icon(icon.data(), kSide);
+}
+
+}  // namespace
+
 bool start_up(std::string* error) {
   if (!plat::open_window(error)) return false;
   if (!load_pictures(error)) return false;
   start_run();
+  set_window_icon();
   return true;
 }
 

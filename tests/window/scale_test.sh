@@ -2,7 +2,7 @@
 # The window on a desktop scaled twice (GDK_SCALE=2): 1280 x 960, every
 # game pixel 2 x 2, the pointer mapped back; then full screen (F11), where
 # the game is shown at the largest whole scale, centred on black; then the
-# help box (F1), which a click closes. $1 is the game binary.
+# help box (F1), which a click closes; and its icon. $1 is the game binary.
 #
 # CRUNCHTIME_SAVE_SHOTS=DIR also saves the 2x window, the help box and the
 # full screen there (for the README).
@@ -27,6 +27,9 @@ gc_play_folder
 GDK_SCALE=2 wt_launch "$game"
 wt_find_window
 [[ ${WT_W}x$WT_H == 1280x960 ]] || wt_fail "the window is ${WT_W}x$WT_H at scale 2, not 1280x960"
+# The portrait's head as the window's icon, for the task bar.
+has_icon() { xprop -id "$WT_WIN" _NET_WM_ICON | grep -q 'Icon (92 x 92)'; }
+wt_poll "$WT_DEADLINE" has_icon || wt_fail "the window has no 92 x 92 icon"
 
 # Game pixel (x, y) is the device square (S*x + X0, S*y + Y0) of side S.
 S=2 X0=0 Y0=0

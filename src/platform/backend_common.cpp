@@ -127,7 +127,14 @@ RowBand ShownFrame::copy_scaled(const Canvas& frame, void* dst, size_t pitch, in
       if (dy < 0 || dy >= dh) continue;
       auto* to = reinterpret_cast<uint32_t*>(out + size_t(dy) * pitch) + fit.x;
       if (first < 0) {
-        for (int dx = x0; dx < x1; ++dx) to[dx] = row[dx / k];
+        if (x0 == 0 && x1 == fw * k) {
+          // All of the row on screen: each pixel k times, no division.
+          uint32_t* o = to;
+          for (int gx = 0; gx < fw; ++gx, o += k)
+            for (int i = 0; i < k; ++i) o[i] = row[gx];
+        } else {
+          for (int dx = x0; dx < x1; ++dx) to[dx] = row[dx / k];
+        }
         first = dy;
       } else {
         std::memcpy(to + x0, reinterpret_cast<uint32_t*>(out + size_t(first) * pitch) + fit.x + x0,

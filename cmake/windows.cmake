@@ -4,8 +4,12 @@
 # The W functions and resource names throughout.
 target_compile_definitions(crunchtime_draw PUBLIC UNICODE _UNICODE)
 target_link_libraries(crunchtime_platform PUBLIC winmm)
-add_executable(crunchtime WIN32 src/shell/win32_main.cpp)
+# Its icon and manifest (per-monitor DPI aware) are resources.
+enable_language(RC)
+add_executable(crunchtime WIN32 src/shell/win32_main.cpp pkg/windows/crunchtime.rc)
 target_link_libraries(crunchtime PRIVATE crunchtime_game)
+set_source_files_properties(pkg/windows/crunchtime.rc PROPERTIES
+  OBJECT_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/pkg/windows/crunchtime.ico;${CMAKE_CURRENT_SOURCE_DIR}/pkg/windows/crunchtime.manifest")
 
 # What a player downloads: crunchtime-windows.zip with crunchtime/ holding
 # the program, its pictures and a README.txt (with Windows line ends).

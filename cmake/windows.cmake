@@ -72,6 +72,11 @@ if(CRUNCHTIME_TESTS)
   # Alone: it ends the prefix's Wine session with its display.
   set_tests_properties(window.wine_game PROPERTIES TIMEOUT 600 LABELS "window;wine"
     ENVIRONMENT WT_XSHOT=${CRUNCHTIME_XSHOT} RUN_SERIAL TRUE)
+  # At 192 dpi, in a prefix of its own: 2x, the pointer, full screen.
+  add_test(NAME window.wine_scale COMMAND bash tests/win32/wine_scale_test.sh ${ZIP_FILE}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  set_tests_properties(window.wine_scale PROPERTIES TIMEOUT 600 LABELS "window;wine"
+    ENVIRONMENT WT_XSHOT=${CRUNCHTIME_XSHOT} RUN_SERIAL TRUE)
 endif()
 
 # The zip holds what a player needs, and the program asks Windows for

@@ -5,6 +5,9 @@ copies between markers, which this writes or checks.
 
     tools/how_to_play.py           write the copies
     tools/how_to_play.py --check   fail unless the copies are the text's
+
+The Windows zip's README.txt has no room for markers a player would read:
+its copy is the section under its "How to play" heading.
 """
 import difflib
 import os
@@ -61,14 +64,29 @@ def replaced(path, made, opener):
     return old, old[:begin[0]] + made + old[end[0] + 1:]
 
 
+def section(path, made):
+    """The plain text file with the lines of its How to play section made
+    anew: from below the heading's underline to the next heading's blank."""
+    with open(path, encoding="utf-8") as f:
+        old = f.read().split("\n")
+    try:
+        start = old.index("How to play") + 2
+        end = next(i for i in range(start, len(old) - 1)
+                   if not old[i] and old[i + 1] and set(old[i + 2] if i + 2 < len(old) else "") == {"-"})
+    except (ValueError, StopIteration):
+        sys.exit("%s: no How to play section" % path)
+    return old, old[:start] + made + old[end:]
+
+
 def main():
     check = sys.argv[1:] == ["--check"]
     lines = body()
     bad = False
     for rel, made, opener in (("README.md", markdown(lines), "<!--"),
-                              ("pkg/crunchtime.6", roff(lines), '.\\"')):
+                              ("pkg/crunchtime.6", roff(lines), '.\\"'),
+                              ("pkg/windows/README.txt", lines, None)):
         path = os.path.join(ROOT, rel)
-        old, new = replaced(path, made, opener)
+        old, new = replaced(path, made, opener) if opener else section(path, made)
         if old == new:
             continue
         if check:

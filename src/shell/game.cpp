@@ -200,8 +200,11 @@ bool frame() {
       in.drop_presses(g_help_wheel);
     }
   } else if (help_asked(in)) {
+    // Keys the game does not read pile up unread during play: forgotten
+    // here, or the first of them would close the box at once.
     g_help = true;
     g_help_wheel = in.wheel();
+    in.drop_presses(g_help_wheel);
   }
   if (g_help) return show_frame();
 

@@ -42,7 +42,8 @@ TEST_F(Help, OpensOverTheGameAndClosesOnAnyPressThatReachesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    move(137, 116);  // over the chair
+    move(137, 116);             // over the chair
+    hb_->key(plat::kKeyOther);  // read by nothing while playing
     steps(2);
     const std::string before = state();
     hb_->key(c.open_key);
@@ -50,6 +51,7 @@ TEST_F(Help, OpensOverTheGameAndClosesOnAnyPressThatReachesNothing) {
     EXPECT_NE(pixel(30, 30), corner) << "no box";
     hb_->advance(5000);  // time passes under the box and spends no hours
     steps(1);
+    EXPECT_NE(pixel(30, 30), corner) << "the box went by itself";
     c.close(*hb_);
     steps(1);
     EXPECT_EQ(state(), before);

@@ -2,7 +2,8 @@
 # The window on a desktop scaled twice (GDK_SCALE=2): 1280 x 960, every
 # game pixel 2 x 2, the pointer mapped back; then full screen (F11), where
 # the game is shown at the largest whole scale, centred on black; then the
-# help box (F1), which a click closes; and its icon. $1 is the game binary.
+# help box (F1), which a click closes; and its icon. Then the scale from
+# Xft.dpi 192 instead. $1 is the game binary.
 #
 # CRUNCHTIME_SAVE_SHOTS=DIR also saves the 2x window, the help box and the
 # full screen there (for the README).
@@ -83,6 +84,16 @@ wt_wait_frame "the chair, clicked in full screen" changed "$before" "${chair[@]}
 wt_key F11
 windowed() { wt_geometry && [[ ${WT_W}x$WT_H == 1280x960 ]]; }
 wt_poll "$WT_DEADLINE" windowed || wt_fail "F11 again: the window is ${WT_W}x$WT_H"
+wt_key Escape
+wt_expect_exit0
+
+# The scale as X desktops state it: Xft.dpi among the root window's
+# resources (what xrdb loads), 192 dots per inch, no GDK_SCALE.
+xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER $'Xft.antialias:\t1\nXft.dpi:\t192\n' ||
+  wt_fail "cannot set the root window's resources"
+wt_launch env -u GDK_SCALE "$game"
+wt_find_window
+[[ ${WT_W}x$WT_H == 1280x960 ]] || wt_fail "the window is ${WT_W}x$WT_H at Xft.dpi 192, not 1280x960"
 wt_key Escape
 wt_expect_exit0
 wt_log "passed"

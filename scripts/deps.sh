@@ -31,7 +31,7 @@ web_packages=(cmake ninja-build make emscripten libstb-dev python3)
 # message boxes).
 windows_packages=(cmake ninja-build make libstb-dev g++-mingw-w64-x86-64-posix googletest zip)
 test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libx11-dev libxtst-dev zlib1g-dev clang
-  libbenchmark-dev xvfb xdotool evilwm "${web_packages[@]}" chromium chromium-driver python3-selenium
+  libbenchmark-dev xvfb xdotool evilwm x11-utils "${web_packages[@]}" chromium chromium-driver python3-selenium
   "${windows_packages[@]}" wine wine64 fonts-wine unzip)
 format_packages=(clang-format)
 

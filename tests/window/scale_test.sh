@@ -19,7 +19,7 @@ shots=${CRUNCHTIME_SAVE_SHOTS:-}
 
 wt_start_display
 # Full screen is the window manager's to give: a small one that does.
-wt_need evilwm
+wt_need evilwm xprop
 evilwm -fn fixed >"$WT_TMP/wm.log" 2>&1 &
 WT_PIDS="$WT_PIDS $!"
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "busiest_scene.h"
+#include "platform/backend_common.h"
 
 namespace {
 
@@ -35,6 +36,33 @@ void BM_Busiest_OurFrame(benchmark::State& state) {
   plat::shutdown();
 }
 BENCHMARK(BM_Busiest_OurFrame);
+
+// The busiest frame and then sent to a screen at 1, 2 or 3 device pixels a
+// game pixel, as the window does (only the rows that changed go).
+void BM_Busiest_Shown(benchmark::State& state) {
+  std::string error;
+  if (!open_busiest(&error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const int k = int(state.range(0));
+  const int w = plat::kWindowWidth * k, h = plat::kWindowHeight * k;
+  std::vector<uint32_t> screen(size_t(w) * size_t(h));
+  plat::ShownFrame shown;
+  const plat::Fit fit = plat::Fit::of(w, h);
+  for (auto _ : state) {
+    refresh_feed();
+    plat::canvas().pixels();
+    if (!frame()) state.SkipWithError("loop ended");
+    const plat::Canvas& c = plat::canvas();
+    const plat::RowBand band = k == 1
+                                   ? shown.copy(c, screen.data(), size_t(w) * 4, w, h)
+                                   : shown.copy_scaled(c, screen.data(), size_t(w) * 4, w, h, fit);
+    benchmark::DoNotOptimize(band);
+  }
+  plat::shutdown();
+}
+BENCHMARK(BM_Busiest_Shown)->Arg(1)->Arg(2)->Arg(3);
 
 // The frame loop clears the hover label while the alert takes the input, so
 // the real frame cannot show it beside the alert and the menu. This draws

@@ -8,6 +8,7 @@
 
 #include "draw/draw.h"
 #include "headless_backend.h"
+#include "platform/backend_common.h"
 #include "platform/platform.h"
 #include "scene.h"
 #include "shell/game.h"
@@ -25,6 +26,32 @@ void BM_WholeFrameFill(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WholeFrameFill);
+
+// Sending a frame whose every row changed to the screen, at 1, 2 and 3
+// device pixels a game pixel: what the window adds to the busiest frame
+// when it is shown scaled (the changed band is the whole frame here).
+void BM_ShowWholeFrame(benchmark::State& state) {
+  const int k = int(state.range(0));
+  plat::Canvas a, b;
+  a.set_clear_color(1, 2, 3);
+  a.cls();
+  b.set_clear_color(4, 5, 6);
+  b.cls();
+  const int w = plat::kWindowWidth * k, h = plat::kWindowHeight * k;
+  std::vector<uint32_t> screen(size_t(w) * size_t(h));
+  plat::ShownFrame shown;
+  const plat::Fit fit = plat::Fit::of(w, h);
+  bool flip = false;
+  for (auto _ : state) {
+    const plat::Canvas& c = flip ? a : b;
+    flip = !flip;
+    const plat::RowBand band = k == 1
+                                   ? shown.copy(c, screen.data(), size_t(w) * 4, w, h)
+                                   : shown.copy_scaled(c, screen.data(), size_t(w) * 4, w, h, fit);
+    benchmark::DoNotOptimize(band);
+  }
+}
+BENCHMARK(BM_ShowWholeFrame)->Arg(1)->Arg(2)->Arg(3);
 
 // The same fill as a plain std::fill of 32-bit pixels, which compiles to
 // one 4-byte store per pixel (cls did this until it stored four pixels at

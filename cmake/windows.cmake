@@ -4,8 +4,12 @@
 # The W functions and resource names throughout.
 target_compile_definitions(crunchtime_draw PUBLIC UNICODE _UNICODE)
 target_link_libraries(crunchtime_platform PUBLIC winmm)
-add_executable(crunchtime WIN32 src/shell/win32_main.cpp)
+# Its icon and manifest (per-monitor DPI aware) are resources.
+enable_language(RC)
+add_executable(crunchtime WIN32 src/shell/win32_main.cpp pkg/windows/crunchtime.rc)
 target_link_libraries(crunchtime PRIVATE crunchtime_game)
+set_source_files_properties(pkg/windows/crunchtime.rc PROPERTIES
+  OBJECT_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/pkg/windows/crunchtime.ico;${CMAKE_CURRENT_SOURCE_DIR}/pkg/windows/crunchtime.manifest")
 
 # What a player downloads: crunchtime-windows.zip with crunchtime/ holding
 # the program, its pictures and a README.txt (with Windows line ends).
@@ -67,6 +71,11 @@ if(CRUNCHTIME_TESTS)
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   # Alone: it ends the prefix's Wine session with its display.
   set_tests_properties(window.wine_game PROPERTIES TIMEOUT 600 LABELS "window;wine"
+    ENVIRONMENT WT_XSHOT=${CRUNCHTIME_XSHOT} RUN_SERIAL TRUE)
+  # At 192 dpi, in a prefix of its own: 2x, the pointer, full screen.
+  add_test(NAME window.wine_scale COMMAND bash tests/win32/wine_scale_test.sh ${ZIP_FILE}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  set_tests_properties(window.wine_scale PROPERTIES TIMEOUT 600 LABELS "window;wine"
     ENVIRONMENT WT_XSHOT=${CRUNCHTIME_XSHOT} RUN_SERIAL TRUE)
 endif()
 

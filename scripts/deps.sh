@@ -33,8 +33,8 @@ windows_packages=(cmake ninja-build make libstb-dev g++-mingw-w64-x86-64-posix g
 # xfonts-base: SDL's message boxes need X's core fonts to open at all, and
 # the window tests answer, signal and measure real boxes.
 test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libx11-dev libxtst-dev zlib1g-dev clang
-  libbenchmark-dev xvfb xdotool xfonts-base "${web_packages[@]}" chromium chromium-driver python3-selenium
-  "${windows_packages[@]}" wine wine64 fonts-wine unzip)
+  libbenchmark-dev xvfb xdotool xfonts-base evilwm x11-utils "${web_packages[@]}" chromium chromium-driver
+  python3-selenium "${windows_packages[@]}" wine wine64 fonts-wine unzip)
 format_packages=(clang-format)
 
 say() { echo "deps: $*" >&2; }

@@ -1,6 +1,7 @@
 #include "platform/backend_common.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "draw/draw.h"
@@ -92,6 +93,91 @@ RowBand ShownFrame::copy_rgba(const Canvas& frame, void* dst, size_t pitch, int 
   whole_ = false;
   version_ = frame.version();
   return band;
+}
+
+RowBand ShownFrame::copy_scaled(const Canvas& frame, void* dst, size_t pitch, int dw, int dh,
+                                const Fit& fit) {
+  const int fw = frame.width(), fh = frame.height(), k = fit.scale;
+  const size_t n = size_t(fw) * size_t(fh);
+  if (last_.size() != n) {
+    last_.assign(n, 0);
+    whole_ = true;
+  }
+  auto* out = static_cast<uint8_t*>(dst);
+  if (whole_) {
+    for (int y = 0; y < dh; ++y) std::memset(out + size_t(y) * pitch, 0, size_t(dw) * 4);
+  }
+  // The part of the scaled frame that lies on the screen.
+  const int x0 = std::max(0, -fit.x), x1 = std::min(fw * k, dw - fit.x);
+  RowBand band{fh, 0};
+  const uint32_t* src = frame.pixels();
+  for (int y = 0; y < fh; ++y) {
+    const uint32_t* row = src + size_t(y) * size_t(fw);
+    uint32_t* kept = last_.data() + size_t(y) * size_t(fw);
+    if (!whole_ && std::memcmp(kept, row, size_t(fw) * 4) == 0) continue;
+    std::memcpy(kept, row, size_t(fw) * 4);
+    band.first = std::min(band.first, y);
+    band.last = y + 1;
+    const int top = fit.y + y * k;
+    if (x1 <= x0) continue;
+    // The first device row of the game row, then its copies below.
+    int first = -1;
+    for (int r = 0; r < k; ++r) {
+      const int dy = top + r;
+      if (dy < 0 || dy >= dh) continue;
+      auto* to = reinterpret_cast<uint32_t*>(out + size_t(dy) * pitch) + fit.x;
+      if (first < 0) {
+        if (x0 == 0 && x1 == fw * k) {
+          // All of the row on screen: each pixel k times, no division.
+          uint32_t* o = to;
+          for (int gx = 0; gx < fw; ++gx, o += k)
+            for (int i = 0; i < k; ++i) o[i] = row[gx];
+        } else {
+          for (int dx = x0; dx < x1; ++dx) to[dx] = row[dx / k];
+        }
+        first = dy;
+      } else {
+        std::memcpy(to + x0, reinterpret_cast<uint32_t*>(out + size_t(first) * pitch) + fit.x + x0,
+                    size_t(x1 - x0) * 4);
+      }
+    }
+  }
+  RowBand dev{0, dh};
+  if (!whole_) {
+    if (band.empty()) return {0, 0};
+    dev = {std::clamp(fit.y + band.first * k, 0, dh), std::clamp(fit.y + band.last * k, 0, dh)};
+  }
+  whole_ = false;
+  version_ = frame.version();
+  return dev;
+}
+
+Fit Fit::of(int w, int h) {
+  Fit f;
+  f.scale = std::max(1, std::min(w / kWindowWidth, h / kWindowHeight));
+  f.x = (w - kWindowWidth * f.scale) / 2;
+  f.y = (h - kWindowHeight * f.scale) / 2;
+  return f;
+}
+
+int desktop_scale(const char* gdk_scale, const char* resources) {
+  if (gdk_scale && *gdk_scale) {
+    char* end = nullptr;
+    const long v = std::strtol(gdk_scale, &end, 10);
+    if (*end == 0 && v >= 1 && v <= 16) return int(v);
+  }
+  if (!resources) return 1;
+  // Lines "name:\tvalue"; the first Xft.dpi at a line's start counts.
+  for (const char* p = resources; p && *p;) {
+    if (std::strncmp(p, "Xft.dpi:", 8) == 0) {
+      const double dpi = std::strtod(p + 8, nullptr);
+      if (!(dpi >= 96 && dpi < 96.0 * 17)) return 1;
+      return int(dpi / 96);
+    }
+    p = std::strchr(p, '\n');
+    if (p) ++p;
+  }
+  return 1;
 }
 
 }  // namespace plat

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -27,9 +28,14 @@ struct KeyName {
   const char* dom;
 };
 inline constexpr KeyName kKeyNames[] = {
-    {kKeyEscape, 0x29, 0x001, "Escape"},           {kKeyPageUp, 0x4B, 0x149, "PageUp"},
-    {kKeyPageDown, 0x4E, 0x151, "PageDown"},       {kKeyPadPlus, 0x57, 0x04E, "NumpadAdd"},
+    {kKeyEscape, 0x29, 0x001, "Escape"},
+    {kKeyPageUp, 0x4B, 0x149, "PageUp"},
+    {kKeyPageDown, 0x4E, 0x151, "PageDown"},
+    {kKeyPadPlus, 0x57, 0x04E, "NumpadAdd"},
     {kKeyPadMinus, 0x56, 0x04A, "NumpadSubtract"},
+    {kKeyH, 0x0B, 0x023, "KeyH"},
+    {kKeyR, 0x15, 0x013, "KeyR"},
+    {kKeyF1, 0x3A, 0x03B, "F1"},
 };
 // The game's code of a key, or 0 for a key the game does not read.
 int key_from_usb(int usage);
@@ -63,6 +69,19 @@ struct RowBand {
   bool empty() const { return first >= last; }
 };
 
+// Where the 640 x 480 game sits on a screen of w x h device pixels: the
+// largest whole scale that fits (at least 1), centred.
+struct Fit {
+  int scale = 1;
+  int x = 0, y = 0;
+  static Fit of(int w, int h);
+  bool plain() const { return scale == 1 && x == 0 && y == 0; }
+  // A device position to the game's (outside the game: beyond its edge).
+  int game_x(int dx) const { return floor_div(dx - x, scale); }
+  int game_y(int dy) const { return floor_div(dy - y, scale); }
+  static int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+};
+
 // What a backend last sent to the screen, to send only what changed: a
 // frame nothing was drawn on since is skipped whole, and of the rest only
 // the band of rows that differ from what the screen holds goes out.
@@ -80,10 +99,21 @@ class ShownFrame {
   RowBand copy_rgba(const Canvas& frame, void* dst, size_t pitch, int w, int h);
   // The frame went out whole by other means (a converting copy).
   void sent(const Canvas& frame);
+  // The frame at k x k device pixels a game pixel (nearest neighbour), its
+  // top-left at (ox, oy) of `dst`, a dw x dh screen of 32-bit pixels; what
+  // lies around it black. Only the rows that changed since the last frame
+  // are scaled; returns the device rows written.
+  RowBand copy_scaled(const Canvas& frame, void* dst, size_t pitch, int dw, int dh, const Fit& fit);
 
  private:
   bool whole_ = true;
   uint64_t version_ = 0;
+  std::vector<uint32_t> last_;  // the frame last scaled, at one pixel a pixel
 };
+
+// The desktop's scale for a window: GDK_SCALE when set to a whole number,
+// else the Xft.dpi resource string's dots per inch over 96, rounded down;
+// at least 1. `resources` may be null.
+int desktop_scale(const char* gdk_scale, const char* resources);
 
 }  // namespace plat

@@ -60,6 +60,9 @@ void pump() {
   g_ctx->backend->pump(g_ctx->input);
 }
 
+void set_icon(const uint32_t* argb, int side) {
+  g_ctx->backend->set_icon(argb, side);
+}
 void wait_for_slot() {
   g_ctx->pacer.wait(*g_ctx->backend);
 }

@@ -92,4 +92,11 @@ bool Input::close_requested() {
   return c;
 }
 
+void Input::drop_presses(int wheel) {
+  for (int& n : button_hits_) n = 0;
+  for (int& n : key_hits_) n = 0;
+  pan_x_ = pan_y_ = 0;
+  wheel_ = wheel;
+}
+
 }  // namespace plat

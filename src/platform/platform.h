@@ -27,6 +27,11 @@ enum Key : int {
   kKeyPageDown = 34,
   kKeyPadPlus = 107,
   kKeyPadMinus = 109,
+  kKeyH = 72,
+  kKeyR = 82,
+  kKeyF1 = 112,
+  // Any other key, for "press any key"; no system uses the code.
+  kKeyOther = 255,
 };
 constexpr int kKeyCount = 256;
 constexpr int kMouseLeft = 1;
@@ -73,6 +78,10 @@ class Input {
   int key_hits(int code);           // presses since the last query of it
   bool close_requested();           // reading clears it
   bool take_pan(int* dx, int* dy);  // the drag since the last call; false when none
+  // Forgets every press and finger's drag not yet read and sets the wheel
+  // back to `wheel`: input that went to a box over the game reaches
+  // nothing under it.
+  void drop_presses(int wheel);
 
  private:
   int mx_ = 0, my_ = 0, wheel_ = 0;
@@ -167,6 +176,8 @@ class Backend {
   // Sleeps until input arrives or ticks() reaches `tick`, whichever comes
   // first (a loop with nothing to draw until then).
   virtual void wait_for_input(uint32_t tick) { sleep_until(tick); }
+  // The window's icon: side x side pixels 0xAARRGGBB, alpha 0 or 255.
+  virtual void set_icon(const uint32_t* /*argb*/, int /*side*/) {}
   // Input is queued for a later frame, or a button or finger is held:
   // frames must go on even when nothing on screen changes.
   virtual bool busy() const { return false; }
@@ -236,6 +247,7 @@ CollisionLayers& layers();
 void set_chance_override(std::function<int(int lo, int hi)> f);
 
 bool open_window(std::string* error);
+void set_icon(const uint32_t* argb, int side);
 void pump();
 // Sleeps until the next frame slot is due. A frame waits first and then
 // reads input, draws and shows at once, so what it shows is no older than

@@ -2,6 +2,7 @@
 // path costs a few percent of a core under a software X server, where a
 // renderer would pull in a software GL driver for the same picture.
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <dlfcn.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -142,25 +143,73 @@ class SdlBackend : public Backend {
       return false;
     }
     video_ = true;
-    // Centred, but never above or left of the screen: on a screen smaller
-    // than the window its title and top-left corner stay reachable.
-    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-    SDL_Rect area;
-    if (SDL_GetDisplayUsableBounds(0, &area) == 0) {
-      x = area.x + std::max(0, (area.w - kWindowWidth) / 2);
-      y = area.y + std::max(0, (area.h - kWindowHeight) / 2);
-    }
-    window_ = SDL_CreateWindow(kWindowTitle, x, y, kWindowWidth, kWindowHeight, SDL_WINDOW_SHOWN);
+    // Hidden until it has the desktop's scale, which needs the window's
+    // display connection.
+    window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               kWindowWidth, kWindowHeight, SDL_WINDOW_HIDDEN);
     if (!window_) {
       if (error) *error = std::string("cannot open the window: ") + SDL_GetError();
       return false;
     }
+    scale_ = fitting_scale(desktop_scale(SDL_getenv("GDK_SCALE"), x_resources()));
+    if (scale_ > 1) SDL_SetWindowSize(window_, kWindowWidth * scale_, kWindowHeight * scale_);
+    place_on_screen();
+    fit_ = Fit::of(kWindowWidth * scale_, kWindowHeight * scale_);
+    SDL_ShowWindow(window_);
     // A screen whose pixels SDL cannot fill would leave the window blank.
     if (!SDL_GetWindowSurface(window_)) {
       if (error) *error = std::string("cannot draw in the window: ") + SDL_GetError();
       return false;
     }
     shown_.lose();
+    return true;
+  }
+
+  // The X server's resource string (where Xft.dpi is), or null: read
+  // through the Xlib SDL loaded, from what the connection already holds.
+  const char* x_resources() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    using Get = char* (*)(Display*);
+    auto get = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "XResourceManagerString"));
+    return get ? get(info.info.x11.display) : nullptr;
+  }
+
+  // Centred, but never above or left of the screen: on a screen smaller
+  // than the window its title and top-left corner stay reachable.
+  void place_on_screen() {
+    const int w = kWindowWidth * scale_, h = kWindowHeight * scale_;
+    SDL_Rect area;
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &area) != 0) {
+      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      return;
+    }
+    SDL_SetWindowPosition(window_, area.x + std::max(0, (area.w - w) / 2),
+                          area.y + std::max(0, (area.h - h) / 2));
+  }
+
+  // The desktop's scale, less while the window would not fit the screen.
+  int fitting_scale(int scale) {
+    SDL_Rect area;
+    if (scale <= 1 || SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &area) != 0)
+      return scale;
+    while (scale > 1 && (kWindowWidth * scale > area.w || kWindowHeight * scale > area.h)) --scale;
+    return scale;
+  }
+
+  void toggle_full_screen() {
+    full_ = !full_;
+    SDL_SetWindowFullscreen(window_, full_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    shown_.lose();
+  }
+
+  // The keys the window keeps for itself: F11 and Alt+Enter.
+  bool window_key(const SDL_KeyboardEvent& k) {
+    const SDL_Scancode sc = k.keysym.scancode;
+    const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
+    if (sc != SDL_SCANCODE_F11 && !(enter && (k.keysym.mod & KMOD_ALT))) return false;
+    if (k.type == SDL_KEYDOWN && !k.repeat) toggle_full_screen();
     return true;
   }
 
@@ -186,10 +235,13 @@ class SdlBackend : public Backend {
             case SDL_WINDOWEVENT_CLOSE:
               in.on_close();
               break;
-            case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_RESIZED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
+              fit_ = Fit::of(e.window.data1, e.window.data2);
+              shown_.lose();
+              break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
               shown_.lose();
@@ -199,12 +251,12 @@ class SdlBackend : public Backend {
           }
           break;
         case SDL_MOUSEMOTION:
-          in.on_motion(e.motion.x, e.motion.y);
+          in.on_motion(fit_.game_x(e.motion.x), fit_.game_y(e.motion.y));
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
           bool down = e.type == SDL_MOUSEBUTTONDOWN;
-          in.on_motion(e.button.x, e.button.y);
+          in.on_motion(fit_.game_x(e.button.x), fit_.game_y(e.button.y));
           // SDL counts buttons as X does, from 1.
           if (int b = button_from_dom(e.button.button - 1)) {
             held_.set(b, down);
@@ -220,9 +272,13 @@ class SdlBackend : public Backend {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-          // SDL's scancodes are the USB usages.
-          if (int code = key_from_usb(e.key.keysym.scancode))
+          if (window_key(e.key)) break;
+          // SDL's scancodes are the USB usages; modifiers alone are no key.
+          if (int code = key_from_usb(e.key.keysym.scancode)) {
             in.on_key(code, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+          } else if (e.key.keysym.scancode < SDL_SCANCODE_LCTRL) {
+            in.on_key(kKeyOther, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+          }
           break;
         default:
           break;
@@ -248,8 +304,18 @@ class SdlBackend : public Backend {
     const int w = std::min(frame.width(), s->w);
     const int h = std::min(frame.height(), s->h);
     const Uint32 fmt = s->format->format;
+    const bool same = fmt == SDL_PIXELFORMAT_RGB888 || fmt == SDL_PIXELFORMAT_ARGB8888;
+    const Fit fit = Fit::of(s->w, s->h);
     RowBand band{0, h};
-    if (fmt == SDL_PIXELFORMAT_RGB888 || fmt == SDL_PIXELFORMAT_ARGB8888) {
+    if (same && !fit.plain()) {
+      band = shown_.copy_scaled(frame, s->pixels, size_t(s->pitch), s->w, s->h, fit);
+      if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+      if (band.empty()) return;
+      SDL_Rect rect{0, band.first, s->w, band.last - band.first};
+      SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+      return;
+    }
+    if (same) {
       // The surface holds what we sent as it is, and the X server keeps it:
       // only rows that differ are sent.
       band = shown_.copy(frame, s->pixels, size_t(s->pitch), w, h);
@@ -272,6 +338,16 @@ class SdlBackend : public Backend {
   void wait_for_input(uint32_t tick) override {
     const int32_t ahead = int32_t(tick - ticks());
     if (ahead > 0 && SDL_WaitEventTimeout(nullptr, ahead)) SDL_FlushEvent(SDL_POLLSENTINEL);
+  }
+
+  void set_icon(const uint32_t* argb, int side) override {
+    if (!window_) return;
+    // SDL keeps a copy of its own.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), side, side,
+                                                           32, side * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
   }
 
   void error_box(const std::string& message) override {
@@ -303,6 +379,9 @@ class SdlBackend : public Backend {
   bool video_ = false;
   bool captured_ = false;
   HeldButtons held_;
+  int scale_ = 1;                   // the desktop's, for the window
+  bool full_ = false;               // full screen
+  Fit fit_;                         // where the game sits in the window, for the pointer
   SDL_Surface* surface_ = nullptr;  // the one the last frame went to
   ShownFrame shown_;
 };

@@ -1,5 +1,8 @@
-// The real window on Windows, straight on Win32: a fixed 640 x 480 client
-// area that GDI fills from our canvas. No library beyond Windows' own.
+// The real window on Windows, straight on Win32: a fixed client area of
+// 640 x 480 in the desktop's units that GDI fills from our canvas, at the
+// whole number of device pixels a game pixel the monitor's scale allows
+// (the program is per-monitor DPI aware: its manifest). No library beyond
+// Windows' own.
 #include <windows.h>
 #include <windowsx.h>
 
@@ -15,6 +18,10 @@
 namespace plat {
 
 namespace {
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
 
 constexpr wchar_t kClassName[] = L"crunchtime";
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
@@ -32,6 +39,14 @@ constexpr int kShowFailuresAllowed = 60;
   ExitProcess(1);
 }
 
+// Looked up at run time: Windows before 10 has none of them, and the
+// window then stays at the system's scale.
+template <class F>
+F user32(const char* name) {
+  return reinterpret_cast<F>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
 class Win32Backend : public Backend {
  public:
   Win32Backend() : screen_(size_t(kWindowWidth) * kWindowHeight, 0) {}
@@ -42,6 +57,7 @@ class Win32Backend : public Backend {
       DestroyWindow(hwnd_);
     }
     if (fine_tick_) timeEndPeriod(1);
+    if (icon_) DestroyIcon(icon_);
   }
 
   bool open_window(std::string* error) override {
@@ -52,15 +68,24 @@ class Win32Backend : public Backend {
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = &Win32Backend::window_proc;
     wc.hInstance = instance;
-    wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    // The program's own icon (its resource 1), else the system's.
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    if (!wc.hIcon) wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = kClassName;
     if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
       if (error) *error = "cannot open the window: " + error_text(GetLastError());
       return false;
     }
-    RECT r{0, 0, kWindowWidth, kWindowHeight};
-    AdjustWindowRectEx(&r, kStyle, FALSE, 0);
+    // Per-monitor aware, as the manifest says: here too for a manifest a
+    // loader ignored (it fails, harmlessly, once the manifest took).
+    using SetAwareness = BOOL(WINAPI*)(HANDLE);
+    if (auto f = user32<SetAwareness>("SetProcessDpiAwarenessContext"))
+      f(reinterpret_cast<HANDLE>(intptr_t(-4)));  // PER_MONITOR_AWARE_V2
+    // The monitor's scale before the window exists: the system's.
+    using GetDpiForSystem = UINT(WINAPI*)();
+    if (auto f = user32<GetDpiForSystem>("GetDpiForSystem")) dpi_ = int(f());
+    RECT r = window_rect(dpi_);
     const int w = r.right - r.left, h = r.bottom - r.top;
     RECT area;
     if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0))
@@ -73,9 +98,57 @@ class Win32Backend : public Backend {
       if (error) *error = "cannot open the window: " + error_text(GetLastError());
       return false;
     }
+    // The monitor it opened on may have another scale.
+    using GetDpiForWindow = UINT(WINAPI*)(HWND);
+    if (auto f = user32<GetDpiForWindow>("GetDpiForWindow")) {
+      const int dpi = int(f(hwnd_));
+      if (dpi > 0 && dpi != dpi_) {
+        dpi_ = dpi;
+        RECT nr = window_rect(dpi_);
+        SetWindowPos(hwnd_, nullptr, 0, 0, nr.right - nr.left, nr.bottom - nr.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+    }
+    resized();
     ShowWindow(hwnd_, SW_SHOWNORMAL);
     shown_.lose();
     return true;
+  }
+
+  void set_icon(const uint32_t* argb, int side) override {
+    if (!hwnd_) return;
+    // A top-down 32-bit colour bitmap with its alpha, and an all-clear mask.
+    BITMAPV5HEADER bi{};
+    bi.bV5Size = sizeof bi;
+    bi.bV5Width = side;
+    bi.bV5Height = -side;
+    bi.bV5Planes = 1;
+    bi.bV5BitCount = 32;
+    bi.bV5Compression = BI_BITFIELDS;
+    bi.bV5RedMask = 0x00FF0000;
+    bi.bV5GreenMask = 0x0000FF00;
+    bi.bV5BlueMask = 0x000000FF;
+    bi.bV5AlphaMask = 0xFF000000;
+    void* bits = nullptr;
+    HDC dc = GetDC(nullptr);
+    HBITMAP colour =
+        CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, dc);
+    if (!colour) return;
+    std::copy(argb, argb + size_t(side) * side, static_cast<uint32_t*>(bits));
+    HBITMAP mask = CreateBitmap(side, side, 1, 1, nullptr);
+    ICONINFO ii{};
+    ii.fIcon = TRUE;
+    ii.hbmMask = mask;
+    ii.hbmColor = colour;
+    HICON icon = CreateIconIndirect(&ii);
+    DeleteObject(mask);
+    DeleteObject(colour);
+    if (!icon) return;
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    if (icon_) DestroyIcon(icon_);
+    icon_ = icon;
   }
 
   void pump(Input& in) override {
@@ -98,10 +171,14 @@ class Win32Backend : public Backend {
   void show(const Canvas& frame) override {
     if (!hwnd_) fatal("lost the window");
     if (shown_.unchanged(frame)) return;
-    const int w = std::min(frame.width(), kWindowWidth);
-    const int h = std::min(frame.height(), kWindowHeight);
-    const size_t pitch = size_t(kWindowWidth) * sizeof(uint32_t);
-    const RowBand band = shown_.copy(frame, screen_.data(), pitch, w, h);
+    const size_t pitch = size_t(screen_w_) * sizeof(uint32_t);
+    RowBand band;
+    if (fit_.plain()) {
+      band = shown_.copy(frame, screen_.data(), pitch, std::min(frame.width(), screen_w_),
+                         std::min(frame.height(), screen_h_));
+    } else {
+      band = shown_.copy_scaled(frame, screen_.data(), pitch, screen_w_, screen_h_, fit_);
+    }
     if (band.empty() || IsIconic(hwnd_)) return;  // a minimised window repaints when restored
     if (paint(band.first, band.last, nullptr)) {
       failures_ = 0;
@@ -132,17 +209,66 @@ class Win32Backend : public Backend {
     if (!own) return false;
     BITMAPINFO bmi{};
     bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = kWindowWidth;
+    bmi.bmiHeader.biWidth = screen_w_;
     bmi.bmiHeader.biHeight = -(last - first);  // top-down
     bmi.bmiHeader.biPlanes = 1;
     bmi.bmiHeader.biBitCount = 32;
     bmi.bmiHeader.biCompression = BI_RGB;
     // The canvas's 0x00RRGGBB words are the bytes B, G, R, 0 GDI reads.
     const int rows = SetDIBitsToDevice(
-        own, 0, first, kWindowWidth, DWORD(last - first), 0, 0, 0, UINT(last - first),
-        screen_.data() + size_t(first) * kWindowWidth, &bmi, DIB_RGB_COLORS);
+        own, 0, first, DWORD(screen_w_), DWORD(last - first), 0, 0, 0, UINT(last - first),
+        screen_.data() + size_t(first) * size_t(screen_w_), &bmi, DIB_RGB_COLORS);
     if (!dc) ReleaseDC(hwnd_, own);
     return rows > 0;
+  }
+
+  // The window around a client area of 640 x 480 desktop units at `dpi`.
+  static RECT window_rect(int dpi) {
+    RECT r{0, 0, MulDiv(kWindowWidth, dpi, 96), MulDiv(kWindowHeight, dpi, 96)};
+    using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    if (auto f = user32<AdjustForDpi>("AdjustWindowRectExForDpi"))
+      f(&r, kStyle, FALSE, 0, UINT(dpi));
+    else
+      AdjustWindowRectEx(&r, kStyle, FALSE, 0);
+    return r;
+  }
+
+  // The client area's size changed (opened, a new scale, full screen):
+  // where the game sits in it, and a screen of its size.
+  void resized() {
+    RECT c;
+    if (!hwnd_ || !GetClientRect(hwnd_, &c)) return;
+    const int w = std::max(1, int(c.right)), h = std::max(1, int(c.bottom));
+    if (w == screen_w_ && h == screen_h_) return;
+    screen_w_ = w;
+    screen_h_ = h;
+    screen_.assign(size_t(w) * size_t(h), 0);
+    fit_ = Fit::of(w, h);
+    shown_.lose();
+    InvalidateRect(hwnd_, nullptr, FALSE);
+  }
+
+  // F11 and Alt+Enter: the whole monitor, no frame; and back.
+  void toggle_full_screen() {
+    if (!full_) {
+      MONITORINFO mi{};
+      mi.cbSize = sizeof mi;
+      if (!GetWindowRect(hwnd_, &windowed_) ||
+          !GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &mi))
+        return;
+      full_ = true;
+      SetWindowLongPtrW(hwnd_, GWL_STYLE, WS_POPUP | WS_VISIBLE);
+      const RECT& m = mi.rcMonitor;
+      SetWindowPos(hwnd_, HWND_TOP, m.left, m.top, m.right - m.left, m.bottom - m.top,
+                   SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+    } else {
+      full_ = false;
+      SetWindowLongPtrW(hwnd_, GWL_STYLE, kStyle | WS_VISIBLE);
+      const RECT& r = windowed_;
+      SetWindowPos(hwnd_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                   SWP_FRAMECHANGED | SWP_NOZORDER | SWP_SHOWWINDOW);
+    }
+    resized();
   }
 
   static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -158,9 +284,13 @@ class Win32Backend : public Backend {
     return DefWindowProcW(hwnd, msg, wp, lp);
   }
 
+  void motion(LPARAM lp) {
+    in_->on_motion(fit_.game_x(GET_X_LPARAM(lp)), fit_.game_y(GET_Y_LPARAM(lp)));
+  }
+
   void button(int b, bool down, LPARAM lp) {
     if (!in_) return;
-    in_->on_motion(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+    motion(lp);
     held_.set(b, down);
     in_->on_button(b, down);
     // While a button is held the pointer reports outside the window too,
@@ -179,7 +309,18 @@ class Win32Backend : public Backend {
       for (const KeyName& k : kKeyNames)
         if (int(wp) == k.key) code = k.key;
     }
+    // Any other key but a modifier alone, for "press any key".
+    if (!code && wp != VK_SHIFT && wp != VK_CONTROL && wp != VK_MENU && wp != VK_LWIN &&
+        wp != VK_RWIN && wp != VK_CAPITAL)
+      code = kKeyOther;
     if (code) in_->on_key(code, down, down && (lp & (1 << 30)));
+  }
+
+  // F11 and Alt+Enter are the window's: true when `wp` was one of them.
+  bool window_key(WPARAM wp, LPARAM lp, bool down, bool alt) {
+    if (wp != VK_F11 && !(wp == VK_RETURN && alt)) return false;
+    if (down && !(lp & (1 << 30))) toggle_full_screen();
+    return true;
   }
 
   // True when the message was handled here, with its result.
@@ -200,13 +341,28 @@ class Win32Backend : public Backend {
       case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd_, &ps);
-        if (dc) paint(0, kWindowHeight, dc);
+        if (dc) paint(0, screen_h_, dc);
         EndPaint(hwnd_, &ps);
         return true;
       }
       case WM_MOUSEMOVE:
-        if (in_) in_->on_motion(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+        if (in_) motion(lp);
         return true;
+      case WM_SIZE:
+        resized();
+        return false;
+      case WM_DPICHANGED: {
+        // Moved to a monitor of another scale: the size Windows suggests
+        // keeps the client area at 640 x 480 desktop units.
+        dpi_ = HIWORD(wp);
+        if (!full_) {
+          const RECT* r = reinterpret_cast<const RECT*>(lp);
+          SetWindowPos(hwnd_, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        resized();
+        return true;
+      }
       case WM_LBUTTONDOWN:
       case WM_LBUTTONUP:
         button(kMouseLeft, msg == WM_LBUTTONDOWN, lp);
@@ -238,12 +394,16 @@ class Win32Backend : public Backend {
       }
       case WM_KEYDOWN:
       case WM_KEYUP:
-        key(wp, lp, msg == WM_KEYDOWN);
+        if (!window_key(wp, lp, msg == WM_KEYDOWN, false)) key(wp, lp, msg == WM_KEYDOWN);
         return true;
       case WM_SYSKEYDOWN:
       case WM_SYSKEYUP:
+        if (window_key(wp, lp, msg == WM_SYSKEYDOWN, lp & (1 << 29))) return true;
         key(wp, lp, msg == WM_SYSKEYDOWN);
         return false;  // Alt+F4 and the window menu still work
+      case WM_SYSCHAR:
+        if (wp == VK_RETURN) return true;  // Alt+Enter: no beep
+        return false;
       default:
         return false;
     }
@@ -256,6 +416,12 @@ class Win32Backend : public Backend {
   int wheel_ = 0;
   int failures_ = 0;
   HeldButtons held_;
+  HICON icon_ = nullptr;
+  int dpi_ = 96;  // the monitor's scale, 96 at 100 %
+  bool full_ = false;
+  RECT windowed_{};  // the window's place before full screen
+  Fit fit_;          // where the game sits in the client area
+  int screen_w_ = kWindowWidth, screen_h_ = kWindowHeight;
   std::vector<uint32_t> screen_;  // what the window shows, for WM_PAINT
   ShownFrame shown_;
 };

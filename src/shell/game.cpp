@@ -1,7 +1,9 @@
 #include "shell/game.h"
 
 #include <cstdio>
+#include <vector>
 
+#include "draw/draw.h"
 #include "rules/actions.h"
 #include "rules/hiscore.h"
 #include "rules/needs.h"
@@ -56,6 +58,38 @@ Shown g_shown;
 bool g_still = false;
 uint64_t g_events_read = 0;
 
+// How to play, over the game: while it is up the game stands still, and
+// what closes it reaches nothing underneath. The wheel's count when it
+// opened, so turns made over it are dropped too.
+bool g_help = false;
+int g_help_wheel = 0;
+
+// Help keys are read every frame, so a press is never kept for later.
+bool help_asked(plat::Input& in) {
+  const bool f1 = in.key_hits(plat::kKeyF1) > 0;
+  const bool h = in.key_hits(plat::kKeyH) > 0;
+  return f1 || h;
+}
+
+// Any press at all since the last frame (it is not read: drop_presses()
+// forgets it).
+bool any_press(plat::Input& in) {
+  for (int b : {plat::kMouseLeft, plat::kMouseRight, plat::kMouseMiddle})
+    if (in.mouse_hits(b)) return true;
+  bool key = false;
+  for (int k = 0; k < plat::kKeyCount; ++k) key |= in.key_hits(k) > 0;
+  return key;
+}
+
+// The end screen's R: a new run through the one start of a run, showing
+// the best score the run just ended kept even where the file could not
+// take it.
+void play_again() {
+  const int kept = hiscore;
+  start_run();
+  if (kept > hiscore) hiscore = kept;
+}
+
 // Runs the frame's drawing once, recording its primitives without pixels;
 // only when what it would draw differs from what the canvas shows are the
 // recorded primitives drawn. The key is the drawing's own arguments, so a
@@ -72,6 +106,10 @@ bool draw_if_changed() {
   g_shown.valid = true;
   return true;
 }
+
+// Draws if the picture changed, shows it, sleeps the frame's millisecond;
+// notes whether the frame was still. True: the loop goes on.
+bool show_frame();
 
 }  // namespace
 
@@ -93,6 +131,7 @@ void draw_frame() {
   if (alert_shown) TAlert::draw();
   if (active_menu) active_menu->draw();
   if (end_screen) draw_end_screen();
+  if (g_help) draw_help_box();
 }
 
 void start_run() {
@@ -100,6 +139,7 @@ void start_run() {
   // has it (the end screen leaves its yellow clear colour behind).
   g_shown = {};
   g_still = false;
+  g_help = false;
   g_events_read = plat::input().events();
   plat::Canvas& c = plat::canvas();
   c.set_clear_color(0, 0, 0);
@@ -118,10 +158,31 @@ void start_run() {
   room_study->pick();
 }
 
+namespace {
+
+// The window's icon: the portrait's head and shoulders, the square of its
+// art the menu icons are drawn from (tools/gfxgen.cpp), clear around.
+void set_window_icon() {
+  if (!portrait_image) return;
+  constexpr int kSide = 92, kX = -14, kY = 4;
+  const plat::Image& p = *portrait_image;
+  std::vector<uint32_t> icon(size_t(kSide) * kSide, 0);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const int sx = x + kX, sy = y + kY;
+      if (sx >= 0 && sx < p.cell_w && sy >= 0 && sy < p.cell_h)
+        icon[size_t(y) * kSide + size_t(x)] = p.cell(0)[size_t(sy) * size_t(p.cell_w) + size_t(sx)];
+    }
+  plat::set_icon(icon.data(), kSide);
+}
+
+}  // namespace
+
 bool start_up(std::string* error) {
   if (!plat::open_window(error)) return false;
   if (!load_pictures(error)) return false;
   start_run();
+  set_window_icon();
   return true;
 }
 
@@ -134,19 +195,48 @@ bool frame() {
   if (in.key_hits(plat::kKeyEscape)) return false;
   if (in.close_requested()) return false;
 
+  if (g_help) {
+    if (any_press(in)) {
+      g_help = false;
+      in.drop_presses(g_help_wheel);
+    }
+  } else if (help_asked(in)) {
+    // Keys the game does not read pile up unread during play: forgotten
+    // here, or the first of them would close the box at once.
+    g_help = true;
+    g_help_wheel = in.wheel();
+    in.drop_presses(g_help_wheel);
+  }
+  if (g_help) return show_frame();
+
   hover_text.clear();
   clicked = in.mouse_hits(plat::kMouseLeft);
+  const bool again = in.key_hits(plat::kKeyR) > 0;
   if (alert_shown) {
     if (clicked) TAlert::hide();
   } else if (active_menu) {
     active_menu->update();
   } else if (game_won || deadline_reached) {
     end_screen = 1;
-    if (clicked) return false;
+    if (!again) {
+      if (clicked) return false;
+    } else {
+      // The new run's first frame, as a fresh start's first frame is.
+      play_again();
+      clicked = 0;
+      update_world();
+    }
   } else {
     update_world();
   }
   TMessage::handle_messages();
+  return show_frame();
+}
+
+namespace {
+
+bool show_frame() {
+  plat::Input& in = plat::input();
   const bool drew = draw_if_changed();
   const bool read = in.events() != g_events_read;
   g_events_read = in.events();
@@ -159,6 +249,8 @@ bool frame() {
   plat::rest(1);
   return true;
 }
+
+}  // namespace
 
 uint32_t next_timed_change(uint32_t now) {
   // The portrait's cell turns at every multiple of 500 of the clock.

@@ -4,6 +4,7 @@
 
 #include "draw/draw.h"
 #include "platform/platform.h"
+#include "shell/how_to_play.h"
 #include "state/game_state.h"
 
 int portrait_frame(int millis) {
@@ -53,4 +54,35 @@ void draw_end_screen() {
   c.set_color(255, 0, 127);
   c.text("THE END", 300, 240);
   c.text("(CLick to exit game)", 270, 260);
+  c.text("(R to play again)", 282, 280);
+}
+
+void draw_help_box() {
+  // The text's lines are at most 72 characters: 576 pixels of the font.
+  constexpr int kLine = 16, kLeft = 28, kTop = 24;
+  const std::string_view text = how_to_play_text();
+  int lines = 0;
+  for (char ch : text) lines += ch == '\n';
+  plat::Canvas& c = plat::canvas();
+  const float h = float((lines + 2) * kLine);
+  c.set_color(0, 0, 0);
+  c.rect(kLeft - 8, kTop - 8, 600, h + 16);
+  c.set_color(255, 210, 127);
+  c.line(kLeft - 8, kTop - 8, kLeft + 592, kTop - 8);
+  c.line(kLeft + 592, kTop - 8, kLeft + 592, kTop + h + 8);
+  c.line(kLeft + 592, kTop + h + 8, kLeft - 8, kTop + h + 8);
+  c.line(kLeft - 8, kTop + h + 8, kLeft - 8, kTop - 8);
+  float y = kTop;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    c.text(text.substr(at, end - at), kLeft, y);
+    c.set_color(255, 255, 255);  // the title stands out
+    y += kLine;
+    at = end + 1;
+  }
+  c.set_color(0, 255, 155);
+  c.text("Click or press a key to go on.", kLeft, y + kLine);
+  c.set_color(255, 255, 255);
 }

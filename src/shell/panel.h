@@ -5,6 +5,8 @@ void draw_score_line();
 void draw_panel();
 void draw_hover_text();
 void draw_end_screen();
+// How to play in a box over the game (F1 or H).
+void draw_help_box();
 // The portrait's cell turns every kBlinkMs of the clock.
 constexpr int kBlinkMs = 500;
 // Portrait cell for a clock value; 0 or 1 even for a negative clock.

@@ -20,6 +20,9 @@ TEST(BackendCommon, EverySystemNamesTheSameKeys) {
       {plat::kKeyPageDown, 78, 0x151, "PageDown"},
       {plat::kKeyPadPlus, 87, 0x4E, "NumpadAdd"},
       {plat::kKeyPadMinus, 86, 0x4A, "NumpadSubtract"},
+      {plat::kKeyF1, 58, 0x3B, "F1"},
+      {plat::kKeyH, 11, 0x23, "KeyH"},
+      {plat::kKeyR, 21, 0x13, "KeyR"},
       // The keypad's 9 and 3 and the main row's minus are other keys.
       {0, 0x61, 0x49, "Numpad9"},
       {0, 0x5B, 0x51, "Numpad3"},
@@ -102,6 +105,71 @@ TEST(BackendCommon, ShownFrameAsPageBytes) {
   EXPECT_EQ(second.last, 2);
   EXPECT_EQ(page[8], 0);
   EXPECT_EQ(page[11], 0xFF);
+}
+
+// Scaled, every device pixel is its game pixel's and the margin is black;
+// a later frame rewrites only the device rows of the game rows that changed.
+TEST(BackendCommon, ShownFrameScaled) {
+  plat::Canvas c(8, 6);
+  c.set_clear_color(10, 20, 30);
+  c.cls();
+  const int dw = 8 * 3 + 5, dh = 6 * 3 + 4;  // scale 3, margins 2 | 3 and 2 | 2
+  std::vector<uint32_t> screen(size_t(dw) * dh, 0xDEADBEEF);
+  plat::ShownFrame shown;
+  const plat::Fit fit{3, 2, 2};
+  auto check = [&] {
+    for (int y = 0; y < dh; ++y)
+      for (int x = 0; x < dw; ++x) {
+        const int gx = fit.game_x(x), gy = fit.game_y(y);
+        const bool in = gx >= 0 && gx < 8 && gy >= 0 && gy < 6;
+        ASSERT_EQ(screen[size_t(y) * dw + x], in ? c.pixel(gx, gy) : 0u) << x << ", " << y;
+      }
+  };
+  auto send = [&] { return shown.copy_scaled(c, screen.data(), size_t(dw) * 4, dw, dh, fit); };
+  plat::RowBand b = send();
+  EXPECT_EQ(b.first, 0);
+  EXPECT_EQ(b.last, dh);
+  check();
+  c.set_color(255, 0, 0);
+  c.rect(1, 4, 2, 1);  // game row 4: device rows 14 to 16
+  b = send();
+  EXPECT_EQ(b.first, 14);
+  EXPECT_EQ(b.last, 17);
+  check();
+  EXPECT_TRUE(send().empty());
+}
+
+TEST(BackendCommon, FitAndDesktopScale) {
+  struct Case {
+    int w, h, scale, x, y;
+  };
+  for (const Case& c :
+       {Case{640, 480, 1, 0, 0}, Case{1280, 960, 2, 0, 0}, Case{1920, 1080, 2, 320, 60},
+        Case{2560, 1600, 3, 320, 80}, Case{600, 400, 1, -20, -40}}) {
+    const plat::Fit f = plat::Fit::of(c.w, c.h);
+    EXPECT_EQ(f.scale, c.scale) << c.w << "x" << c.h;
+    EXPECT_EQ(f.x, c.x) << c.w << "x" << c.h;
+    EXPECT_EQ(f.y, c.y) << c.w << "x" << c.h;
+  }
+  const plat::Fit f{2, 10, 0};
+  EXPECT_EQ(f.game_x(10), 0);
+  EXPECT_EQ(f.game_x(11), 0);
+  EXPECT_EQ(f.game_x(9), -1);  // left of the game, not on its edge
+  EXPECT_EQ(f.game_x(1289), 639);
+
+  struct Scale {
+    const char* gdk;
+    const char* resources;
+    int scale;
+  };
+  for (const Scale& s :
+       {Scale{nullptr, nullptr, 1}, Scale{"2", nullptr, 2}, Scale{"3", "Xft.dpi:\t96\n", 3},
+        Scale{"x", "Xft.dpi:\t192\n", 2}, Scale{"", "Xcursor.size:\t24\nXft.dpi:\t144\n", 1},
+        Scale{nullptr, "Xft.antialias:\t1\nXft.dpi:\t288\n", 3},
+        Scale{nullptr, "Xft.dpi:\t-5\n", 1}, Scale{"0", "Xft.dpi: 200", 2}}) {
+    EXPECT_EQ(plat::desktop_scale(s.gdk, s.resources), s.scale)
+        << (s.gdk ? s.gdk : "-") << " " << (s.resources ? s.resources : "-");
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A second run in the same process starts as the first did: after random
-// play and an ended run, start_run() gives the state, the first frame and
-// the frames after it that a fresh start at the same tick gives.
+// play and an ended run, start_run() (and R on the end screen, which goes
+// through it) gives the state, the first frame and the frames after it
+// that a fresh start at the same tick gives.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -21,6 +22,33 @@
 namespace {
 
 using namespace run_trace;
+
+// The frames from the present one on: its state and picture, then random
+// input.
+Trace follow(plat::HeadlessBackend& hb, int frames) {
+  Trace t;
+  t.start = state_text();
+  const plat::Canvas& shown = hb.shown();
+  t.first_frame.assign(shown.pixels(), shown.pixels() + shown.width() * shown.height());
+  RandomInput player(7);
+  for (int i = 0; i < frames; ++i) {
+    player.script(hb);
+    if (!frame()) break;
+    const plat::Canvas& c = hb.shown();
+    t.frames.emplace_back(state_text(), fnv(c.pixels(), size_t(c.width() * c.height())));
+  }
+  return t;
+}
+
+void expect_same(const Trace& again, const Trace& fresh) {
+  EXPECT_EQ(again.start, fresh.start);
+  EXPECT_TRUE(again.first_frame == fresh.first_frame) << "the first frames differ";
+  ASSERT_EQ(again.frames.size(), fresh.frames.size());
+  for (size_t i = 0; i < fresh.frames.size(); ++i) {
+    ASSERT_EQ(again.frames[i].first, fresh.frames[i].first) << "frame " << i + 1;
+    ASSERT_EQ(again.frames[i].second, fresh.frames[i].second) << "pixels of frame " << i + 1;
+  }
+}
 
 using NewRun = GameTest;
 
@@ -55,13 +83,59 @@ TEST_F(NewRun, StartsAsAFreshStartDoes) {
   std::string error;
   ASSERT_TRUE(start_up(&error)) << error;
   const Trace fresh = trace(*hb_, 100);
+  expect_same(again, fresh);
+}
 
-  EXPECT_EQ(again.start, fresh.start);
-  EXPECT_TRUE(again.first_frame == fresh.first_frame) << "the first frames differ";
-  ASSERT_EQ(again.frames.size(), fresh.frames.size());
-  for (size_t i = 0; i < fresh.frames.size(); ++i) {
-    ASSERT_EQ(again.frames[i].first, fresh.frames[i].first) << "frame " << i + 1;
-    ASSERT_EQ(again.frames[i].second, fresh.frames[i].second) << "pixels of frame " << i + 1;
+// R on the end screen, won or lost: the frame that reads it is the new
+// run's first frame, the same as a fresh start's at that tick, and the new
+// run shows the best score the old one kept. R before the end screen, and
+// R pressed during the run, start nothing.
+TEST_F(NewRun, PlayAgainOnTheEndScreen) {
+  for (const bool won : {false, true}) {  // the won run then writes the best
+    SCOPED_TRACE(won ? "won" : "lost");
+    SetUp();
+    RandomInput mess(99);
+    for (int i = 0; i < 200; ++i) {
+      mess.script(*hb_);
+      ASSERT_TRUE(step());
+    }
+    active_menu.reset();
+    TAlert::hide();
+    hb_->key(plat::kKeyR);  // read and dropped while playing
+    ASSERT_TRUE(step());
+    score = 4321;
+    if (won) {
+      finish_game();
+    } else {
+      hours_left = 0;
+      check_deadline();
+    }
+    hb_->key(plat::kKeyR);  // the score alert is up: nothing yet
+    ASSERT_TRUE(step());
+    ASSERT_TRUE(game_won || deadline_reached);
+    hb_->press(plat::kMouseLeft);
+    ASSERT_TRUE(step());
+    ASSERT_TRUE(step());
+    ASSERT_EQ(end_screen, 1);
+    const int kept = hiscore;
+    EXPECT_EQ(kept, won ? score : 0);  // the won score, with hours and money
+
+    const uint32_t start = hb_->ticks() + 60000;
+    hb_->set_ticks(start);
+    plat::input().reset();
+    hb_->key(plat::kKeyR);
+    ASSERT_TRUE(step());
+    EXPECT_EQ(hiscore, kept);
+    const Trace again = follow(*hb_, 60);
+
+    auto b = std::make_unique<plat::HeadlessBackend>();
+    b->set_ticks(start);
+    hb_ = b.get();
+    plat::init(std::move(b));
+    std::string error;
+    ASSERT_TRUE(start_up(&error)) << error;
+    ASSERT_TRUE(step());
+    expect_same(again, follow(*hb_, 60));
   }
 }
 

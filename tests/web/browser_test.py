@@ -534,6 +534,27 @@ def phone(p, url, shots):
     if shots:
         p.wait("the study's floor", lambda: p.rgb(273, 91) == (25, 55, 40))
         shoot(p, shots + ".png", 390, 844)
+    # How to play: the one text, in one column that fits the phone; a tap
+    # closes it, and a key it takes never reaches the game (Escape would
+    # end it).
+    p.d.find_element("id", "help").click()
+    p.wait("the How to play box", lambda: p.js(
+        "var b = document.getElementById('howto'); return !b.hidden && b.offsetHeight > 0"))
+    text = p.js("return document.getElementById('howto-body').innerText")
+    check("every second click" in text and "R on the end screen plays again" in text,
+          "the box does not hold the text: %r" % text[:200])
+    check(p.js("var b = document.getElementById('howto'); return b.scrollWidth <= b.clientWidth"),
+          "the box is wider than the phone")
+    if shots:
+        shoot(p, shots + "-howto.png", 390, 844)
+    ActionChains(p.d).send_keys(Keys.ESCAPE).perform()
+    p.wait("the box closed by a key", lambda: p.js("return document.getElementById('howto').hidden"))
+    p.animation_frames(5)
+    check(not p.state()["ended"], "the key that closed the box reached the game")
+    p.d.find_element("id", "help").click()
+    p.js("document.getElementById('howto').click()")
+    p.wait("the box closed by a tap", lambda: p.js("return document.getElementById('howto').hidden"))
+
     p.emulate(844, 390, 3, True)
     p.wait("the page to fit 844 x 390", p.fits, 10)
     if shots:

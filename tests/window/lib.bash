@@ -12,6 +12,7 @@
 set -euo pipefail
 
 WT_DEADLINE=${WT_DEADLINE:-10}     # seconds to wait for anything expected
+WT_SCREEN=${WT_SCREEN:-1024x768x24} # the Xvfb screen
 WT_BUILD=$(cd "$(dirname "$1")" && pwd)
 WT_XSHOT=${WT_XSHOT:-$WT_BUILD/xshot} # the X11 pixel reader, built natively
 WT_NAME=$(basename "$0" .sh)
@@ -119,7 +120,7 @@ wt_start_display() {
   # -noreset: by default the server resets whenever its last client leaves,
   # which puts the pointer back in the middle and can turn away a program
   # that connects meanwhile ("x11 not available").
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WT_TMP/displayfd" \
+  Xvfb -displayfd 3 -screen 0 "$WT_SCREEN" -nolisten tcp -noreset 3>"$WT_TMP/displayfd" \
     >"$WT_TMP/xvfb.log" 2>&1 &
   WT_XVFB_PID=$!
   wt_poll "$WT_DEADLINE" grep -q '[0-9]' "$WT_TMP/displayfd" ||

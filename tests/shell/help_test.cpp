@@ -1,0 +1,83 @@
+// How to play over the game (F1 or H): the game stands still under it, and
+// the click or key that closes it reaches nothing.
+#include <gtest/gtest.h>
+
+#include "game_fixture.h"
+#include "shell/how_to_play.h"
+#include "world/item.h"
+
+namespace {
+
+using Help = GameTest;
+
+// The game's state a click or key could change.
+std::string state() {
+  return std::to_string(hours_left) + " " + std::to_string(progress) + " " +
+         std::to_string(self_esteem) + " " + std::to_string(standing) + " " +
+         std::to_string(item_chair->active) + " " + std::to_string(zoom) + " " +
+         std::to_string(view_x) + " " + std::to_string(message_count) + " " +
+         std::to_string(alert_shown) + " " + std::to_string(end_screen);
+}
+
+TEST_F(Help, OpensOverTheGameAndClosesOnAnyPressThatReachesNothing) {
+  steps(3);
+  const uint32_t corner = pixel(30, 30);
+  struct Case {
+    const char* name;
+    int open_key;
+    std::function<void(plat::HeadlessBackend&)> close;
+  };
+  const Case cases[] = {
+      {"F1, a click on the chair", plat::kKeyF1, [](auto& b) { b.press(plat::kMouseLeft); }},
+      {"H, Page Up", plat::kKeyH, [](auto& b) { b.key(plat::kKeyPageUp); }},
+      {"F1, another key", plat::kKeyF1, [](auto& b) { b.key(plat::kKeyOther); }},
+      {"F1, a right-drag and the wheel, then a key", plat::kKeyF1,
+       [](auto& b) {
+         b.button(plat::kMouseRight, true);
+         b.move_mouse(300, 300);
+         b.turn_wheel(3);
+         b.button(plat::kMouseRight, false);
+         b.key(plat::kKeyOther);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    move(137, 116);             // over the chair
+    hb_->key(plat::kKeyOther);  // read by nothing while playing
+    steps(2);
+    const std::string before = state();
+    hb_->key(c.open_key);
+    steps(1);
+    EXPECT_NE(pixel(30, 30), corner) << "no box";
+    hb_->advance(5000);  // time passes under the box and spends no hours
+    steps(1);
+    EXPECT_NE(pixel(30, 30), corner) << "the box went by itself";
+    c.close(*hb_);
+    steps(1);
+    EXPECT_EQ(state(), before);
+    steps(2);
+    EXPECT_EQ(state(), before) << "a press reached the game after the box closed";
+    EXPECT_EQ(pixel(30, 30), corner);
+  }
+  // The chair still works: the box took only its own click.
+  ASSERT_TRUE(click(137, 116));
+  EXPECT_EQ(item_chair->active, 1);
+}
+
+// The text fits the box: 72 columns of the 8-pixel font, 25 lines.
+TEST(HowToPlay, FitsTheBox) {
+  const std::string_view text = how_to_play_text();
+  ASSERT_FALSE(text.empty());
+  int lines = 0;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    EXPECT_LE(end - at, 72u) << text.substr(at, end - at);
+    ++lines;
+    at = end + 1;
+  }
+  EXPECT_LE(lines, 25);
+}
+
+}  // namespace

@@ -266,7 +266,9 @@ uint32_t next_timed_change(uint32_t now) {
 
 bool may_sleep(uint32_t* until) {
   if (!g_still || plat::backend().busy()) return false;
-  *until = next_timed_change(uint32_t(plat::millisecs()));
+  const uint32_t now = uint32_t(plat::millisecs());
+  // While How to play is up the feed stands still: only the portrait turns.
+  *until = g_help ? now + (uint32_t(kBlinkMs) - now % uint32_t(kBlinkMs)) : next_timed_change(now);
   return true;
 }
 

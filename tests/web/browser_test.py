@@ -948,6 +948,19 @@ def broken_pages(p, base):
 
 
 def touch_faults(p, url):
+    # In a tab of its own: the browser's emulated touch screen can go deaf
+    # to a tab after gestures earlier in the session (the browser's fault,
+    # not the page's), and this step's touchcancel is one of them.
+    here = p.d.current_window_handle
+    p.d.switch_to.new_window("tab")
+    try:
+        touch_faults_here(p, url)
+    finally:
+        p.d.close()
+        p.d.switch_to.window(here)
+
+
+def touch_faults_here(p, url):
     # Two fingers brought onto one point step no further than their last
     # spread (and do not hang the tab); a pinch that starts on one point
     # zooms once they part. A

@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "platform/win32_text.h"
 #include "platform/platform.h"
+#include "platform/win32_text.h"
 
 namespace plat {
 

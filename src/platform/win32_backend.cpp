@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "draw/draw.h"
-#include "platform/win32_text.h"
 #include "platform/backend_common.h"
 #include "platform/platform.h"
+#include "platform/win32_text.h"
 
 namespace plat {
 

@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "draw/draw.h"
-#include "platform/win32_text.h"
 #include "platform/platform.h"
+#include "platform/win32_text.h"
 #include "rules/rules_fixture.h"
 #include "scratch_dir.h"
 

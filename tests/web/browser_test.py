@@ -853,6 +853,9 @@ def page_lines(p, base):
     check(heights and min(heights) >= 44, "button heights %r" % heights)
     p.emulate(844, 390, 3, True)
     p.wait("the turn line gone sideways", lambda: "Turn" not in note(), 10)
+    p.emulate(820, 1180, 2, True)  # an upright tablet shows the game large already
+    start(p, base)
+    check("Turn" not in note(), "an upright tablet's note is %r" % note())
     p.emulate(900, 760, 1, False)
     start(p, base + "nostore/")
     check("best score cannot be kept" in note(), "without storage the note is %r" % note())

@@ -31,7 +31,13 @@ class RandomInput {
       hb.move_mouse(x, y);
       pending_click_ = true;
     } else {
-      if (roll(2)) hb.move_mouse(roll(760) - 60, roll(600) - 60);
+      if (roll(2)) {
+        // One roll a statement: the order of a call's arguments is the
+        // compiler's, and the same seed must play the same on every one.
+        const int y = roll(600) - 60;
+        const int x = roll(760) - 60;
+        hb.move_mouse(x, y);
+      }
       if (roll(4) == 0) hb.press(plat::kMouseLeft);
     }
     if (roll(40) == 0) hb.button(plat::kMouseRight, !plat::input().mouse_down(plat::kMouseRight));
@@ -55,7 +61,8 @@ class RandomInput {
   void aim(int* x, int* y) {
     if (active_menu) {
       *x = 60 + roll(200);
-      *y = 85 + 50 * roll(3) + roll(40);
+      const int row = roll(3);
+      *y = 85 + 50 * row + roll(40);
       return;
     }
     std::vector<TItem*> here;

@@ -10,7 +10,7 @@
 
 #include "draw/bmp.h"
 #include "draw/draw.h"
-#include "platform/file_reader.h"
+#include "draw/file_reader.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>

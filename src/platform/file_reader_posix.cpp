@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/file_reader.h"
+#include "draw/file_reader.h"
 
 namespace plat {
 

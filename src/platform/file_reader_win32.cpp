@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "platform/file_reader.h"
+#include "draw/file_reader.h"
 #include "platform/win32_text.h"
 
 namespace plat {

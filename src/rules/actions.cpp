@@ -4,10 +4,10 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "rules/alerts.h"
 #include "rules/events.h"
 #include "rules/needs.h"
 #include "rules/saturate.h"
-#include "ui/alert.h"
 #include "ui/message_feed.h"
 #include "ui/popup_menu.h"
 #include "world/furnishing.h"

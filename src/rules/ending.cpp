@@ -3,10 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "rules/needs.h"
+#include "rules/alerts.h"
 #include "rules/saturate.h"
 #include "state/panel_text.h"
-#include "ui/alert.h"
 #include "ui/message_feed.h"
 
 void check_deadline() {

@@ -4,10 +4,9 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "rules/needs.h"
+#include "rules/alerts.h"
 #include "rules/saturate.h"
 #include "state/game_state.h"
-#include "ui/alert.h"
 #include "ui/message_feed.h"
 #include "world/furnishing.h"
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "rules/alerts.h"
 #include "rules/ending.h"
 #include "rules/events.h"
 #include "rules/saturate.h"
-#include "ui/alert.h"
 #include "ui/message_feed.h"
 #include "world/furnishing.h"
 
@@ -82,16 +82,6 @@ void work_hours(int n) {
     progress = 100;
     set_panel_text(kPanelWon);
     finish_game();
-  }
-}
-
-void raise_alert(const std::string& text) {
-  TAlert::show(text);
-  if (asleep) {
-    TMessage::add_message("Woke up after " + std::to_string(hours_slept) + " hours of sleep");
-    hours_slept = 0;
-    asleep = 0;
-    set_panel_text(kPanelStart);
   }
 }
 

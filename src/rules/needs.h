@@ -1,8 +1,6 @@
 // The narrator's needs, the in-game clock, work and sleep.
 #pragma once
 
-#include <string>
-
 #include "state/game_state.h"
 #include "state/panel_text.h"
 
@@ -13,7 +11,4 @@ void draw_starting_needs();
 int pass_hours(int n);
 void work_hours(int n);
 void fall_asleep();
-// Shows the notice box; an alert wakes him, and the feed says how long he
-// slept.
-void raise_alert(const std::string& text);
 int sleep_step();

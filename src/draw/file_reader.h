@@ -1,6 +1,7 @@
 // The one thing the drawing library asks of the system: the bytes of a
-// picture file. Each system has its own file behind this header
-// (file_reader_posix.cpp, file_reader_win32.cpp); the build takes one.
+// picture file. Each system answers in a file of its own under platform/
+// (file_reader_posix.cpp, file_reader_win32.cpp), which the build compiles
+// into the drawing library.
 #pragma once
 
 #include <cstddef>

@@ -8,35 +8,10 @@ PNG images, deflated (gfxgen writes stored blocks).
 """
 import struct
 import sys
-import zlib
+
+from icon_png import deflated, pixels
 
 SIZES = (32, 64, 128)
-
-
-def chunks(data):
-    pos = 8
-    while pos < len(data):
-        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        yield kind, data[pos + 8:pos + 8 + n]
-        pos += 12 + n
-
-
-def pixels(png):
-    found = {b"IHDR": b"", b"IDAT": b""}
-    for kind, body in chunks(png):
-        if kind in found:
-            found[kind] += body
-    return found[b"IHDR"], zlib.decompress(found[b"IDAT"])
-
-
-def chunk(kind, body):
-    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-
-
-def deflated(png):
-    ihdr, raw = pixels(png)
-    return (png[:8] + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(raw, 9)) +
-            chunk(b"IEND", b""))
 
 
 def ico(images):

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,33 +21,6 @@
 namespace {
 
 using namespace run_trace;
-
-// The frames from the present one on: its state and picture, then random
-// input.
-Trace follow(plat::HeadlessBackend& hb, int frames) {
-  Trace t;
-  t.start = state_text();
-  const plat::Canvas& shown = hb.shown();
-  t.first_frame.assign(shown.pixels(), shown.pixels() + shown.width() * shown.height());
-  RandomInput player(7);
-  for (int i = 0; i < frames; ++i) {
-    player.script(hb);
-    if (!frame()) break;
-    const plat::Canvas& c = hb.shown();
-    t.frames.emplace_back(state_text(), fnv(c.pixels(), size_t(c.width() * c.height())));
-  }
-  return t;
-}
-
-void expect_same(const Trace& again, const Trace& fresh) {
-  EXPECT_EQ(again.start, fresh.start);
-  EXPECT_TRUE(again.first_frame == fresh.first_frame) << "the first frames differ";
-  ASSERT_EQ(again.frames.size(), fresh.frames.size());
-  for (size_t i = 0; i < fresh.frames.size(); ++i) {
-    ASSERT_EQ(again.frames[i].first, fresh.frames[i].first) << "frame " << i + 1;
-    ASSERT_EQ(again.frames[i].second, fresh.frames[i].second) << "pixels of frame " << i + 1;
-  }
-}
 
 using NewRun = GameTest;
 

@@ -109,18 +109,17 @@ inline std::string state_text() {
   return out.str();
 }
 
-// What a start shows: the state after it, the first frame with no input,
-// then the state and picture after each frame of random input.
 struct Trace {
   std::string start;
   std::vector<uint32_t> first_frame;
   std::vector<std::pair<std::string, uint64_t>> frames;
 };
 
-inline Trace trace(plat::HeadlessBackend& hb, int frames, uint32_t seed = 7) {
+// The frames from the present one on: its state and shown picture, then
+// the state and picture after each frame of random input.
+inline Trace follow(plat::HeadlessBackend& hb, int frames, uint32_t seed = 7) {
   Trace t;
   t.start = state_text();
-  EXPECT_TRUE(frame());
   const plat::Canvas& shown = hb.shown();
   t.first_frame.assign(shown.pixels(), shown.pixels() + shown.width() * shown.height());
   RandomInput player(seed);
@@ -131,5 +130,25 @@ inline Trace trace(plat::HeadlessBackend& hb, int frames, uint32_t seed = 7) {
     t.frames.emplace_back(state_text(), fnv(c.pixels(), size_t(c.width() * c.height())));
   }
   return t;
+}
+
+// What a start shows: the state after it, the first frame with no input,
+// then the state and picture after each frame of random input.
+inline Trace trace(plat::HeadlessBackend& hb, int frames, uint32_t seed = 7) {
+  const std::string start = state_text();
+  EXPECT_TRUE(frame());
+  Trace t = follow(hb, frames, seed);
+  t.start = start;
+  return t;
+}
+
+inline void expect_same(const Trace& again, const Trace& fresh) {
+  EXPECT_EQ(again.start, fresh.start);
+  EXPECT_TRUE(again.first_frame == fresh.first_frame) << "the first frames differ";
+  ASSERT_EQ(again.frames.size(), fresh.frames.size());
+  for (size_t i = 0; i < fresh.frames.size(); ++i) {
+    ASSERT_EQ(again.frames[i].first, fresh.frames[i].first) << "frame " << i + 1;
+    ASSERT_EQ(again.frames[i].second, fresh.frames[i].second) << "pixels of frame " << i + 1;
+  }
 }
 }  // namespace run_trace

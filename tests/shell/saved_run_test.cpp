@@ -79,13 +79,7 @@ TEST_F(SavedRun, GoesOnAsTheRunThatWentOn) {
     ASSERT_TRUE(restore_run(saved, at, &why)) << why;
     const Trace back = trace(*hb_, 100, s.then);
 
-    EXPECT_EQ(back.start, on.start);
-    EXPECT_TRUE(back.first_frame == on.first_frame) << "the first frames differ";
-    ASSERT_EQ(back.frames.size(), on.frames.size());
-    for (size_t i = 0; i < on.frames.size(); ++i) {
-      ASSERT_EQ(back.frames[i].first, on.frames[i].first) << "frame " << i + 1;
-      ASSERT_EQ(back.frames[i].second, on.frames[i].second) << "pixels of frame " << i + 1;
-    }
+    expect_same(back, on);
   }
 }
 

@@ -160,24 +160,24 @@ Fit Fit::of(int w, int h) {
   return f;
 }
 
-int desktop_scale(const char* gdk_scale, const char* resources) {
+int desktop_scale_percent(const char* gdk_scale, const char* resources) {
   if (gdk_scale && *gdk_scale) {
     char* end = nullptr;
     const long v = std::strtol(gdk_scale, &end, 10);
-    if (*end == 0 && v >= 1 && v <= 16) return int(v);
+    if (*end == 0 && v >= 1 && v <= 16) return int(v) * 100;
   }
-  if (!resources) return 1;
+  if (!resources) return 100;
   // Lines "name:\tvalue"; the first Xft.dpi at a line's start counts.
   for (const char* p = resources; p && *p;) {
     if (std::strncmp(p, "Xft.dpi:", 8) == 0) {
       const double dpi = std::strtod(p + 8, nullptr);
-      if (!(dpi >= 96 && dpi < 96.0 * 17)) return 1;
-      return int(dpi / 96);
+      if (!(dpi >= 96 && dpi < 96.0 * 17)) return 100;
+      return int(dpi * 100 / 96);
     }
     p = std::strchr(p, '\n');
     if (p) ++p;
   }
-  return 1;
+  return 100;
 }
 
 }  // namespace plat

@@ -111,9 +111,10 @@ class ShownFrame {
   std::vector<uint32_t> last_;  // the frame last scaled, at one pixel a pixel
 };
 
-// The desktop's scale for a window: GDK_SCALE when set to a whole number,
-// else the Xft.dpi resource string's dots per inch over 96, rounded down;
-// at least 1. `resources` may be null.
-int desktop_scale(const char* gdk_scale, const char* resources);
+// The desktop's scale for a window, in percent: GDK_SCALE when set to a
+// whole number, else the Xft.dpi resource string's dots per inch over 96;
+// at least 100. `resources` may be null. The window is this much of
+// 640 x 480; the game in it is shown at the largest whole scale that fits.
+int desktop_scale_percent(const char* gdk_scale, const char* resources);
 
 }  // namespace plat

@@ -109,7 +109,6 @@ class SdlBackend : public Backend {
   }
 
   bool open_window(std::string* error) override {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
     // Only a real windowing system will do: SDL would otherwise fall back
     // to its offscreen driver and run a game nobody can see. SDL_VIDEODRIVER
@@ -124,10 +123,17 @@ class SdlBackend : public Backend {
       return false;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-    // The game takes no text input, yet opening X's input method parses the
-    // locale's whole compose table: about 11 ms of CPU out of some 85 to
-    // the first frame. A compose file the player chose is left alone.
-    SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
+    const bool x11_first = drivers.compare(0, 3, "x11") == 0;
+    if (x11_first) {
+      // X keeps the window surface's pixels itself. Wayland has no such
+      // surface: there SDL must make one through a renderer, or none at all.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      // The game takes no text input, yet opening X's input method parses
+      // the locale's whole compose table: about 11 ms of CPU out of some 85
+      // to the first frame. A compose file the player chose is left alone.
+      // (Wayland's keyboard library reads the variable too, and complains.)
+      SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
+    }
     // Without a session bus, the first use of D-Bus (SDL asks it about the
     // screen saver and input methods) would launch a bus daemon for us:
     // a tenth of the start-up, for services the game does not use.
@@ -144,17 +150,22 @@ class SdlBackend : public Backend {
     }
     video_ = true;
     // Hidden until it has the desktop's scale, which needs the window's
-    // display connection.
-    window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               kWindowWidth, kWindowHeight, SDL_WINDOW_HIDDEN);
+    // display connection. Wayland states its scale itself: the window is
+    // then 640 x 480 in the desktop's units and its surface in pixels.
+    window_ =
+        SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+                         kWindowHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
       if (error) *error = std::string("cannot open the window: ") + SDL_GetError();
       return false;
     }
-    scale_ = fitting_scale(desktop_scale(SDL_getenv("GDK_SCALE"), x_resources()));
-    if (scale_ > 1) SDL_SetWindowSize(window_, kWindowWidth * scale_, kWindowHeight * scale_);
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+      percent_ = fitting_percent(desktop_scale_percent(SDL_getenv("GDK_SCALE"), x_resources()));
+      if (percent_ > 100)
+        SDL_SetWindowSize(window_, kWindowWidth * percent_ / 100, kWindowHeight * percent_ / 100);
+    }
     place_on_screen();
-    fit_ = Fit::of(kWindowWidth * scale_, kWindowHeight * scale_);
+    refit();
     SDL_ShowWindow(window_);
     // A screen whose pixels SDL cannot fill would leave the window blank.
     if (!SDL_GetWindowSurface(window_)) {
@@ -179,7 +190,7 @@ class SdlBackend : public Backend {
   // Centred, but never above or left of the screen: on a screen smaller
   // than the window its title and top-left corner stay reachable.
   void place_on_screen() {
-    const int w = kWindowWidth * scale_, h = kWindowHeight * scale_;
+    const int w = kWindowWidth * percent_ / 100, h = kWindowHeight * percent_ / 100;
     SDL_Rect area;
     if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &area) != 0) {
       SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -189,13 +200,32 @@ class SdlBackend : public Backend {
                           area.y + std::max(0, (area.h - h) / 2));
   }
 
-  // The desktop's scale, less while the window would not fit the screen.
-  int fitting_scale(int scale) {
+  // The desktop's scale; where the window would not fit the screen, the
+  // largest whole scale that does (at least one).
+  int fitting_percent(int percent) {
     SDL_Rect area;
-    if (scale <= 1 || SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &area) != 0)
-      return scale;
-    while (scale > 1 && (kWindowWidth * scale > area.w || kWindowHeight * scale > area.h)) --scale;
-    return scale;
+    if (percent <= 100 ||
+        SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &area) != 0)
+      return percent;
+    const auto fits = [&](int p) {
+      return kWindowWidth * p / 100 <= area.w && kWindowHeight * p / 100 <= area.h;
+    };
+    if (fits(percent)) return percent;
+    percent = percent / 100 * 100;
+    while (percent > 100 && !fits(percent)) percent -= 100;
+    return percent;
+  }
+
+  // Where the game sits in the window's pixels, and how many of those a
+  // unit of the window's size (and of the pointer's position) is.
+  void refit() {
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+    SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+#endif
+    pixels_per_unit_ = w > 0 && pw > w ? pw / w : 1;
+    fit_ = Fit::of(w * pixels_per_unit_, h * pixels_per_unit_);
   }
 
   void toggle_full_screen() {
@@ -237,7 +267,7 @@ class SdlBackend : public Backend {
               break;
             case SDL_WINDOWEVENT_RESIZED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-              fit_ = Fit::of(e.window.data1, e.window.data2);
+              refit();
               shown_.lose();
               break;
             case SDL_WINDOWEVENT_EXPOSED:
@@ -251,12 +281,12 @@ class SdlBackend : public Backend {
           }
           break;
         case SDL_MOUSEMOTION:
-          in.on_motion(fit_.game_x(e.motion.x), fit_.game_y(e.motion.y));
+          in.on_motion(game_x(e.motion.x), game_y(e.motion.y));
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
           bool down = e.type == SDL_MOUSEBUTTONDOWN;
-          in.on_motion(fit_.game_x(e.button.x), fit_.game_y(e.button.y));
+          in.on_motion(game_x(e.button.x), game_y(e.button.y));
           // SDL counts buttons as X does, from 1.
           if (int b = button_from_dom(e.button.button - 1)) {
             held_.set(b, down);
@@ -379,7 +409,15 @@ class SdlBackend : public Backend {
   bool video_ = false;
   bool captured_ = false;
   HeldButtons held_;
-  int scale_ = 1;                   // the desktop's, for the window
+  int game_x(int x) const {
+    return fit_.game_x(x * pixels_per_unit_);
+  }
+  int game_y(int y) const {
+    return fit_.game_y(y * pixels_per_unit_);
+  }
+
+  int percent_ = 100;               // the desktop's scale, for the window
+  int pixels_per_unit_ = 1;         // the window's pixels a unit of its size (Wayland)
   bool full_ = false;               // full screen
   Fit fit_;                         // where the game sits in the window, for the pointer
   SDL_Surface* surface_ = nullptr;  // the one the last frame went to

@@ -145,7 +145,7 @@ TEST(BackendCommon, FitAndDesktopScale) {
   };
   for (const Case& c :
        {Case{640, 480, 1, 0, 0}, Case{1280, 960, 2, 0, 0}, Case{1920, 1080, 2, 320, 60},
-        Case{2560, 1600, 3, 320, 80}, Case{600, 400, 1, -20, -40}}) {
+        Case{2560, 1600, 3, 320, 80}, Case{600, 400, 1, -20, -40}, Case{960, 720, 1, 160, 120}}) {
     const plat::Fit f = plat::Fit::of(c.w, c.h);
     EXPECT_EQ(f.scale, c.scale) << c.w << "x" << c.h;
     EXPECT_EQ(f.x, c.x) << c.w << "x" << c.h;
@@ -163,11 +163,11 @@ TEST(BackendCommon, FitAndDesktopScale) {
     int scale;
   };
   for (const Scale& s :
-       {Scale{nullptr, nullptr, 1}, Scale{"2", nullptr, 2}, Scale{"3", "Xft.dpi:\t96\n", 3},
-        Scale{"x", "Xft.dpi:\t192\n", 2}, Scale{"", "Xcursor.size:\t24\nXft.dpi:\t144\n", 1},
-        Scale{nullptr, "Xft.antialias:\t1\nXft.dpi:\t288\n", 3},
-        Scale{nullptr, "Xft.dpi:\t-5\n", 1}, Scale{"0", "Xft.dpi: 200", 2}}) {
-    EXPECT_EQ(plat::desktop_scale(s.gdk, s.resources), s.scale)
+       {Scale{nullptr, nullptr, 100}, Scale{"2", nullptr, 200}, Scale{"3", "Xft.dpi:\t96\n", 300},
+        Scale{"x", "Xft.dpi:\t192\n", 200}, Scale{"", "Xcursor.size:\t24\nXft.dpi:\t144\n", 150},
+        Scale{nullptr, "Xft.antialias:\t1\nXft.dpi:\t288\n", 300},
+        Scale{nullptr, "Xft.dpi:\t-5\n", 100}, Scale{"0", "Xft.dpi: 200", 208}}) {
+    EXPECT_EQ(plat::desktop_scale_percent(s.gdk, s.resources), s.scale)
         << (s.gdk ? s.gdk : "-") << " " << (s.resources ? s.resources : "-");
   }
 }

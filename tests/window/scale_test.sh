@@ -3,7 +3,7 @@
 # game pixel 2 x 2, the pointer mapped back; then full screen (F11), where
 # the game is shown at the largest whole scale, centred on black; then the
 # help box (F1), which a click closes; and its icon. Then the scale from
-# Xft.dpi 192 instead. $1 is the game binary.
+# Xft.dpi 192 instead, and a fractional one (144). $1 is the game binary.
 #
 # CRUNCHTIME_SAVE_SHOTS=DIR also saves the 2x window, the help box and the
 # full screen there (for the README).
@@ -94,6 +94,25 @@ xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER $'Xft.antialias:\t1\nXf
 wt_launch env -u GDK_SCALE "$game"
 wt_find_window
 [[ ${WT_W}x$WT_H == 1280x960 ]] || wt_fail "the window is ${WT_W}x$WT_H at Xft.dpi 192, not 1280x960"
+wt_key Escape
+wt_expect_exit0
+
+# A fractional scale, 1.5: the window is 640 x 480 of the desktop's units
+# (960 x 720), the game in it at the largest whole scale, 1, centred.
+xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER $'Xft.dpi:\t144\n' ||
+  wt_fail "cannot set the root window's resources"
+wt_launch env -u GDK_SCALE "$game"
+wt_find_window
+[[ ${WT_W}x$WT_H == 960x720 ]] || wt_fail "the window is ${WT_W}x$WT_H at Xft.dpi 144, not 960x720"
+S=1 X0=160 Y0=120
+wt_wait_frame "the panel at 1x, centred" wt_grab_and wt_at_least 400 $(at 400 200) 20 20 "$panel"
+wt_none 0 0 160 720 "!($black)" || wt_fail "the left margin is not black"
+chair=($(at 93 72) 88 88)
+wt_grab
+before=$(wt_sig "${chair[@]}")
+hover $(at 137 116) "the chair at 1x in a 1.5x window"
+xdotool click 1
+wt_wait_frame "the chair, clicked in the centred game" changed "$before" "${chair[@]}"
 wt_key Escape
 wt_expect_exit0
 wt_log "passed"

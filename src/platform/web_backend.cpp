@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "draw/draw.h"
@@ -203,8 +204,21 @@ class WebBackend : public Backend {
   static EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void* self_ptr) {
     auto* self = static_cast<WebBackend*>(self_ptr);
     const int code = key_from_dom(e->code);
-    if (!code) return false;
-    self->queue_.key(code, type == EMSCRIPTEN_EVENT_KEYDOWN, e->repeat);
+    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    if (!code) {
+      // Any other key but a modifier alone, for "press any key"; the
+      // browser still gets it (reload, its own full screen, devtools).
+      const std::string_view name = e->code;
+      const bool modifier = name.starts_with("Shift") || name.starts_with("Control") ||
+                            name.starts_with("Alt") || name.starts_with("Meta") ||
+                            name.starts_with("OS") || name == "CapsLock" || name.empty();
+      if (!modifier) {
+        self->queue_.key(kKeyOther, down, e->repeat);
+        if (g_input_hook) g_input_hook();
+      }
+      return false;
+    }
+    self->queue_.key(code, down, e->repeat);
     if (g_input_hook) g_input_hook();
     return true;  // Page Up / Page Down do not scroll the page
   }

@@ -502,6 +502,16 @@ def zoom_and_end(p, url):
     p.wait("the living room back after keypad minus", living)
     check(p.js("return window.scrollY") == 0, "the page scrolled")
 
+    # --- F1: How to play over the game. Any key closes it, one the game
+    # does not read too, and reaches nothing underneath.
+    border = lambda r, g, b: (r, g, b) == (255, 210, 127)
+    p.keys(Keys.F1)
+    p.wait("the How to play box", lambda: p.count(20, 16, 600, 1, border) >= 500)
+    p.keys("a")
+    p.wait("the box closed by a key the game does not read",
+           lambda: p.count(20, 16, 600, 1, border) == 0)
+    check(living() and not p.state()["ended"], "the key that closed the box reached the game")
+
     # --- Escape ends the game: the page says so, and no frame runs after.
     p.keys(Keys.ESCAPE)
     p.wait("the page to say the game has ended", lambda: p.state()["ended"])

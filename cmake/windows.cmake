@@ -63,6 +63,16 @@ if(CRUNCHTIME_TESTS)
   # fresh prefix takes a minute.
   gtest_discover_tests(crunchtime_tests WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 300 PROPERTIES LABELS wine)
+  # The window's tests need a display: the tests above skip them, this
+  # runs them on a screen large enough for the window at 2x.
+  # The prefix's session the console tests left ends first: bound to no
+  # display, it would take the window's program in too.
+  add_test(NAME window.wine_backend COMMAND bash -c
+    "export WINEPREFIX=$PWD/build/windows/wine; /usr/lib/wine/wineserver -k; /usr/lib/wine/wineserver -w; exec scripts/wine.sh \"$0\" --gtest_filter=Win32Backend.*"
+    $<TARGET_FILE:crunchtime_tests>
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  set_tests_properties(window.wine_backend PROPERTIES TIMEOUT 300 LABELS "window;wine"
+    ENVIRONMENT "WINE_SCREEN=1600x1200x24;CRUNCHTIME_NEED_WINDOW=1" RUN_SERIAL TRUE)
   # The program itself under Wine in Xvfb, read back with the native
   # build's pixel reader (build/default/xshot: make test builds it first).
   set(CRUNCHTIME_XSHOT ${CMAKE_CURRENT_SOURCE_DIR}/build/default/xshot CACHE FILEPATH

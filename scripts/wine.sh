@@ -3,7 +3,8 @@
 #   scripts/wine.sh [--console] PROGRAM.exe [ARGS...]
 # The Wine prefix is build/windows/wine (WINEPREFIX overrides it), made on
 # first use. Without a display a window program gets a private Xvfb, and
-# the prefix's Wine session, bound to that display, ends with it.
+# the prefix's Wine session, bound to that display, ends with it
+# (WINE_SCREEN=WxHxD sets its screen, 1024x768x24 by default).
 # --console: a program that opens no window (the tests) runs with no
 # display at all. The program's exit status comes back as ours.
 set -euo pipefail
@@ -40,7 +41,7 @@ trap stop_xvfb EXIT
 if ((!console)) && [[ -z ${DISPLAY:-} ]]; then
   command -v Xvfb >/dev/null || { echo "wine.sh: no DISPLAY and no Xvfb" >&2; exit 1; }
   fd_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fd_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${WINE_SCREEN:-1024x768x24}" -nolisten tcp -noreset 3>"$fd_file" >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 200); do
     grep -q '[0-9]' "$fd_file" && break

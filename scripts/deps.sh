@@ -31,9 +31,12 @@ web_packages=(cmake ninja-build make emscripten libstb-dev python3)
 # message boxes).
 windows_packages=(cmake ninja-build make libstb-dev g++-mingw-w64-x86-64-posix googletest zip)
 # xfonts-base: SDL's message boxes need X's core fonts to open at all, and
-# the window tests answer, signal and measure real boxes.
+# the window tests answer, signal and measure real boxes. weston (with
+# libdecor's plugin, which SDL's Wayland windows draw their frames with):
+# the game on a Wayland desktop, nested in Xvfb.
 test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libx11-dev libxtst-dev zlib1g-dev clang
-  libbenchmark-dev xvfb xdotool xfonts-base evilwm x11-utils "${web_packages[@]}" chromium chromium-driver
+  libbenchmark-dev xvfb xdotool xfonts-base evilwm x11-utils weston libdecor-0-plugin-1-cairo
+  "${web_packages[@]}" chromium chromium-driver
   python3-selenium "${windows_packages[@]}" wine wine64 fonts-wine unzip)
 format_packages=(clang-format)
 

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The game on a Wayland desktop with no X server in its reach: weston
+# (nested in Xvfb, output scale 2) and WAYLAND_DISPLAY only. The window
+# must open and show the game at the output's scale, with nothing said on
+# stderr, and Escape must end it. $1 is the game binary.
+WT_DEADLINE=${WT_DEADLINE:-30}
+WT_SCREEN=1700x1300x24
+source "$(dirname "$0")/lib.bash"
+source "$(dirname "$0")/game_checks.bash"
+
+game=$WT_BUILD/$(basename "$1")
+[[ -d gfx ]] || wt_fail "run from the repo root: gfx/ is missing"
+wt_start_display
+wt_need weston
+gc_play_folder
+
+export XDG_RUNTIME_DIR=$WT_TMP/xdg
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+weston --backend=x11-backend.so --width=800 --height=600 --scale=2 --use-pixman \
+  --socket=crunchtime-test --idle-time=0 --no-config >"$WT_TMP/weston.log" 2>&1 &
+WT_PIDS="$WT_PIDS $!"
+wt_poll "$WT_DEADLINE" test -S "$XDG_RUNTIME_DIR/crunchtime-test" ||
+  { cat "$WT_TMP/weston.log" >&2; wt_fail "weston did not start"; }
+compositor() {
+  WT_WIN=$(xdotool search --onlyvisible --class 'Weston Compositor' 2>/dev/null | head -n1)
+  [[ -n $WT_WIN ]]
+}
+wt_poll "$WT_DEADLINE" compositor || wt_fail "weston's window did not appear"
+wt_geometry
+weston_win=$WT_WIN
+
+wt_launch env -u DISPLAY WAYLAND_DISPLAY=crunchtime-test "$game"
+# The panel's green, 240 x 480 game pixels, at 2 x 2 device pixels each.
+WT_WIN=$weston_win
+panel_shown() { wt_alive "$WT_PID" && wt_grab && wt_at_least 400000 0 0 "$WT_W" "$WT_H" "$panel"; }
+wt_poll "$WT_DEADLINE" panel_shown || {
+  cat "$WT_TMP/err" >&2
+  wt_fail "the game did not show its panel at 2x on Wayland"
+}
+[[ ! -s $WT_TMP/err ]] || { cat "$WT_TMP/err" >&2; wt_fail "the game wrote to stderr on Wayland"; }
+xdotool mousemove "$((WT_X + 20))" "$((WT_Y + 300))"
+xdotool key Escape
+wt_expect_exit0 "Escape on Wayland"
+wt_log "passed"

@@ -146,15 +146,16 @@ class SdlBackend : public Backend {
     // Hidden until it has the desktop's scale, which needs the window's
     // display connection.
     window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               kWindowWidth, kWindowHeight, SDL_WINDOW_HIDDEN);
+                               draw::kWindowWidth, draw::kWindowHeight, SDL_WINDOW_HIDDEN);
     if (!window_) {
       if (error) *error = std::string("cannot open the window: ") + SDL_GetError();
       return false;
     }
     scale_ = fitting_scale(desktop_scale(SDL_getenv("GDK_SCALE"), x_resources()));
-    if (scale_ > 1) SDL_SetWindowSize(window_, kWindowWidth * scale_, kWindowHeight * scale_);
+    if (scale_ > 1)
+      SDL_SetWindowSize(window_, draw::kWindowWidth * scale_, draw::kWindowHeight * scale_);
     place_on_screen();
-    fit_ = Fit::of(kWindowWidth * scale_, kWindowHeight * scale_);
+    fit_ = Fit::of(draw::kWindowWidth * scale_, draw::kWindowHeight * scale_);
     SDL_ShowWindow(window_);
     // A screen whose pixels SDL cannot fill would leave the window blank.
     if (!SDL_GetWindowSurface(window_)) {
@@ -179,7 +180,7 @@ class SdlBackend : public Backend {
   // Centred, but never above or left of the screen: on a screen smaller
   // than the window its title and top-left corner stay reachable.
   void place_on_screen() {
-    const int w = kWindowWidth * scale_, h = kWindowHeight * scale_;
+    const int w = draw::kWindowWidth * scale_, h = draw::kWindowHeight * scale_;
     SDL_Rect area;
     if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &area) != 0) {
       SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -194,7 +195,9 @@ class SdlBackend : public Backend {
     SDL_Rect area;
     if (scale <= 1 || SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &area) != 0)
       return scale;
-    while (scale > 1 && (kWindowWidth * scale > area.w || kWindowHeight * scale > area.h)) --scale;
+    while (scale > 1 &&
+           (draw::kWindowWidth * scale > area.w || draw::kWindowHeight * scale > area.h))
+      --scale;
     return scale;
   }
 
@@ -293,7 +296,7 @@ class SdlBackend : public Backend {
     }
   }
 
-  void show(const Canvas& frame) override {
+  void show(const draw::Canvas& frame) override {
     if (!window_) return;
     SDL_Surface* s = SDL_GetWindowSurface(window_);
     if (!s) return;

@@ -46,7 +46,7 @@ void BM_Busiest_Shown(benchmark::State& state) {
     return;
   }
   const int k = int(state.range(0));
-  const int w = plat::kWindowWidth * k, h = plat::kWindowHeight * k;
+  const int w = draw::kWindowWidth * k, h = draw::kWindowHeight * k;
   std::vector<uint32_t> screen(size_t(w) * size_t(h));
   plat::ShownFrame shown;
   const plat::Fit fit = plat::Fit::of(w, h);
@@ -54,7 +54,7 @@ void BM_Busiest_Shown(benchmark::State& state) {
     refresh_feed();
     plat::canvas().pixels();
     if (!frame()) state.SkipWithError("loop ended");
-    const plat::Canvas& c = plat::canvas();
+    const draw::Canvas& c = plat::canvas();
     const plat::RowBand band = k == 1
                                    ? shown.copy(c, screen.data(), size_t(w) * 4, w, h)
                                    : shown.copy_scaled(c, screen.data(), size_t(w) * 4, w, h, fit);
@@ -93,7 +93,7 @@ struct SdlScene {
   SDL_Surface* target = nullptr;
   SDL_Renderer* r = nullptr;
   SDL_Texture* atlas = nullptr;
-  std::vector<std::pair<const plat::Image*, SdlPicture>> pictures;
+  std::vector<std::pair<const draw::Image*, SdlPicture>> pictures;
 
   ~SdlScene() {
     for (auto& p : pictures) SDL_DestroyTexture(p.second.tex);
@@ -113,7 +113,7 @@ struct SdlScene {
     SDL_Surface* glyphs = SDL_CreateRGBSurfaceWithFormat(0, 128, 96, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!glyphs) return false;
     for (int code = 32; code < 128; ++code) {
-      const uint8_t* g = plat::glyph(code);
+      const uint8_t* g = draw::glyph(code);
       const int gx = (code - 32) % 16 * 8, gy = (code - 32) / 16 * 16;
       for (int row = 0; row < 16; ++row) {
         auto* px = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(glyphs->pixels) +
@@ -127,7 +127,7 @@ struct SdlScene {
     if (!atlas) return false;
     SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_BLEND);
     // The same files the game loaded for these pictures.
-    const std::pair<const plat::Image*, const char*> files[] = {
+    const std::pair<const draw::Image*, const char*> files[] = {
         {item_narrator->gfx, "gfx/me2.bmp"}, {item_workstation->gfx, "gfx/table.bmp"},
         {item_chair->gfx, "gfx/chair.bmp"},  {item_bed->gfx, "gfx/bed.bmp"},
         {portrait_image, "gfx/me.bmp"},
@@ -185,7 +185,7 @@ struct SdlScene {
     text(s, x, y);
   }
 
-  void image(const plat::Image& img, float x, float y, float scale, int frame) {
+  void image(const draw::Image& img, float x, float y, float scale, int frame) {
     for (auto& [key, p] : pictures) {
       if (key != &img) continue;
       SDL_SetTextureColorMod(p.tex, col.r, col.g, col.b);
@@ -231,7 +231,7 @@ struct SdlScene {
 template <class Target>
 void draw_busiest(Target& t, bool hover) {
   t.clear();
-  const int vx = plat::trunc_to_int(view_x), vy = plat::trunc_to_int(view_y);
+  const int vx = draw::trunc_to_int(view_x), vy = draw::trunc_to_int(view_y);
   std::vector<float> poly_xy;
   for (TRoom* room : rooms) {
     if (!room) continue;
@@ -342,7 +342,7 @@ struct Only {
   void text_outlined(std::string_view s, float x, float y, uint8_t r, uint8_t g, uint8_t b) {
     if (kinds & kText) t.text_outlined(s, x, y, r, g, b);
   }
-  void image(const plat::Image& img, float x, float y, float scale, int frame) {
+  void image(const draw::Image& img, float x, float y, float scale, int frame) {
     if (kinds & kPictures) t.image(img, x, y, scale, frame);
   }
   void rect(int x, int y, int w, int h) {
@@ -358,7 +358,7 @@ struct Only {
 
 // Our canvas behind the same calls.
 struct OurScene {
-  plat::Canvas& c;
+  draw::Canvas& c;
   void clear() {
     c.set_clear_color(0, 0, 0);
     c.cls();
@@ -369,7 +369,7 @@ struct OurScene {
     c.text_outlined(s, x, y, uint32_t(r) << 16 | uint32_t(g) << 8 | b);
   }
   // Each picture keeps its scaled frame, as the game's items do.
-  void image(const plat::Image& img, float x, float y, float scale, int frame) {
+  void image(const draw::Image& img, float x, float y, float scale, int frame) {
     c.set_scale(scale, scale);
     c.image(img, x, y, frame, kept[&img]);
     c.set_scale(1, 1);
@@ -378,7 +378,7 @@ struct OurScene {
   void line(float x0, float y0, float x1, float y1) { c.line(x0, y0, x1, y1); }
   void poly(const std::vector<float>& xy) { c.poly(xy.data(), int(xy.size())); }
 
-  std::map<const plat::Image*, plat::ScaledFrame> kept;
+  std::map<const draw::Image*, draw::ScaledFrame> kept;
 };
 
 // Arg 1: with the hover label (the full list); 0: as the real frame shows it.
@@ -433,8 +433,8 @@ void BM_Kind_Ours(benchmark::State& state) {
   }
   hover_text = item_bed->label;
   draw_frame();
-  const plat::Canvas game = plat::canvas();
-  plat::Canvas& c = plat::canvas();
+  const draw::Canvas game = plat::canvas();
+  draw::Canvas& c = plat::canvas();
   OurScene ours{c, {}};
   draw_busiest(ours, true);
   bool same = true;

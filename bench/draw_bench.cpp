@@ -8,8 +8,8 @@ namespace {
 
 // Something like the game's art: a rounded object with a dark outline and
 // flat tones on a transparent surround, two cells side by side.
-plat::Image make_art(int w, int h) {
-  plat::Image img;
+draw::Image make_art(int w, int h) {
+  draw::Image img;
   img.cell_w = w;
   img.cell_h = h;
   img.cells = 2;
@@ -29,7 +29,7 @@ plat::Image make_art(int w, int h) {
 }
 
 void BM_FrameFill(benchmark::State& state) {
-  plat::Canvas c;
+  draw::Canvas c;
   c.set_clear_color(30, 34, 40);
   for (auto _ : state) {
     c.cls();
@@ -39,8 +39,8 @@ void BM_FrameFill(benchmark::State& state) {
 BENCHMARK(BM_FrameFill);
 
 void BM_Picture(benchmark::State& state, int w, int h, float scale) {
-  const plat::Image img = make_art(w, h);
-  plat::Canvas c;
+  const draw::Image img = make_art(w, h);
+  draw::Canvas c;
   c.set_scale(scale, scale);
   float x = 100.3f;
   for (auto _ : state) {
@@ -54,12 +54,12 @@ BENCHMARK_CAPTURE(BM_Picture, bed_384x128_at_0_7, 384, 128, 0.7f);
 
 // One item's pointer test as the game does it each frame.
 void BM_CollisionCursorTest(benchmark::State& state) {
-  const plat::Image bed = make_art(384, 128);
-  plat::Image cursor;
+  const draw::Image bed = make_art(384, 128);
+  draw::Image cursor;
   cursor.cell_w = cursor.cell_h = 8;
   cursor.cells = 1;
   cursor.px.assign(64, 0xFFFFFFFF);
-  plat::CollisionLayers layers;
+  draw::CollisionLayers layers;
   bool hit = false;
   for (auto _ : state) {
     layers.clear();

@@ -16,7 +16,7 @@
 namespace {
 
 void BM_WholeFrameFill(benchmark::State& state) {
-  plat::Canvas c;
+  draw::Canvas c;
   int shade = 0;
   for (auto _ : state) {
     c.set_clear_color(shade, 0, 0);
@@ -32,18 +32,18 @@ BENCHMARK(BM_WholeFrameFill);
 // when it is shown scaled (the changed band is the whole frame here).
 void BM_ShowWholeFrame(benchmark::State& state) {
   const int k = int(state.range(0));
-  plat::Canvas a, b;
+  draw::Canvas a, b;
   a.set_clear_color(1, 2, 3);
   a.cls();
   b.set_clear_color(4, 5, 6);
   b.cls();
-  const int w = plat::kWindowWidth * k, h = plat::kWindowHeight * k;
+  const int w = draw::kWindowWidth * k, h = draw::kWindowHeight * k;
   std::vector<uint32_t> screen(size_t(w) * size_t(h));
   plat::ShownFrame shown;
   const plat::Fit fit = plat::Fit::of(w, h);
   bool flip = false;
   for (auto _ : state) {
-    const plat::Canvas& c = flip ? a : b;
+    const draw::Canvas& c = flip ? a : b;
     flip = !flip;
     const plat::RowBand band = k == 1
                                    ? shown.copy(c, screen.data(), size_t(w) * 4, w, h)
@@ -58,7 +58,7 @@ BENCHMARK(BM_ShowWholeFrame)->Arg(1)->Arg(2)->Arg(3);
 // a time). The frame targets were first set in this unit; keep it so
 // figures stay comparable with earlier ones.
 void BM_WholeFrameFill_StdFill(benchmark::State& state) {
-  std::vector<uint32_t> px(size_t(plat::kWindowWidth) * plat::kWindowHeight);
+  std::vector<uint32_t> px(size_t(draw::kWindowWidth) * draw::kWindowHeight);
   uint32_t shade = 0;
   for (auto _ : state) {
     std::fill(px.begin(), px.end(), shade << 16);
@@ -71,7 +71,7 @@ BENCHMARK(BM_WholeFrameFill_StdFill);
 // The C library's byte fill of the same 1.2 MB, as wide as the machine
 // stores. Frames are counted in the faster of this and BM_WholeFrameFill.
 void BM_WholeFrameFill_Memset(benchmark::State& state) {
-  std::vector<uint32_t> px(size_t(plat::kWindowWidth) * plat::kWindowHeight);
+  std::vector<uint32_t> px(size_t(draw::kWindowWidth) * draw::kWindowHeight);
   int shade = 0;
   for (auto _ : state) {
     std::memset(px.data(), shade, px.size() * sizeof(uint32_t));

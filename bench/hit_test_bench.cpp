@@ -29,7 +29,7 @@ bool open_zoomed(benchmark::State& state) {
 void BM_HitTest_ItemUpdates(benchmark::State& state) {
   if (!open_zoomed(state)) return;
   const std::vector<TItem*> study = bench::study_items();
-  const int vx = plat::trunc_to_int(view_x), vy = plat::trunc_to_int(view_y);
+  const int vx = draw::trunc_to_int(view_x), vy = draw::trunc_to_int(view_y);
   for (auto _ : state) {
     hover_text.clear();
     for (TItem* item : study) item->update(vx, vy, zoom);
@@ -44,7 +44,7 @@ BENCHMARK(BM_HitTest_ItemUpdates)->Arg(14)->Arg(56)->Arg(224);
 void BM_HitTest_ItemDraws(benchmark::State& state) {
   if (!open_zoomed(state)) return;
   const std::vector<TItem*> study = bench::study_items();
-  const int vx = plat::trunc_to_int(view_x), vy = plat::trunc_to_int(view_y);
+  const int vx = draw::trunc_to_int(view_x), vy = draw::trunc_to_int(view_y);
   for (auto _ : state) {
     for (TItem* item : study) item->draw(vx, vy, zoom);
     benchmark::DoNotOptimize(plat::canvas().pixels());

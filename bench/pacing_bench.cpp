@@ -71,7 +71,7 @@ class Recorder : public plat::Backend {
   explicit Recorder(std::unique_ptr<plat::Backend> b) : b_(std::move(b)) {}
   bool open_window(std::string* error) override { return b_->open_window(error); }
   void pump(plat::Input& in) override { b_->pump(in); }
-  void show(const plat::Canvas& frame) override {
+  void show(const draw::Canvas& frame) override {
     if (recording) {
       ticks_in.push_back(b_->ticks());
       ms_in.push_back(ms());
@@ -152,7 +152,7 @@ void BM_SdlPacing(benchmark::State& state) {
       plat::shutdown();
       return;
     }
-    plat::Canvas& c = plat::canvas();
+    draw::Canvas& c = plat::canvas();
     for (int f = 0; f < kWarmUp + kFrames + 1; ++f) {
       if (f == kWarmUp) waited = -waited_for_cpu_ms();
       rec->recording = f >= kWarmUp;
@@ -161,7 +161,7 @@ void BM_SdlPacing(benchmark::State& state) {
       c.set_clear_color(20, 40, 90);
       c.cls();
       c.set_color(255, 255, 255);
-      c.rect(float(f % (plat::kWindowWidth - 16)), 200, 16, 80);  // a moving bar
+      c.rect(float(f % (draw::kWindowWidth - 16)), 200, 16, 80);  // a moving bar
       plat::show();
       plat::delay(1);
     }

@@ -69,7 +69,7 @@ inline std::vector<TItem*> study_items() {
 
 // Where the item's picture shows, in window pixels, under the current view.
 inline TItem::Place screen_box(const TItem& item) {
-  return item.hit_place(plat::trunc_to_int(view_x), plat::trunc_to_int(view_y), zoom);
+  return item.hit_place(draw::trunc_to_int(view_x), draw::trunc_to_int(view_y), zoom);
 }
 
 // A whole view offset that puts the middle of the item's picture at the
@@ -83,7 +83,7 @@ inline void centre_view_on(const TItem& item) {
 // its middle as can be, and checks with the item's own update that the hit
 // test agrees. False when no such point is on screen.
 inline bool aim_at(TItem& item) {
-  const plat::Image& img = *item.gfx;
+  const draw::Image& img = *item.gfx;
   const TItem::Place b = screen_box(item);
   const uint32_t* cell = img.cell(0);
   auto solid = [&](int tx, int ty) {
@@ -108,7 +108,7 @@ inline bool aim_at(TItem& item) {
         hover_text.clear();
         const int was = clicked;
         clicked = 0;
-        item.update(plat::trunc_to_int(view_x), plat::trunc_to_int(view_y), zoom);
+        item.update(draw::trunc_to_int(view_x), draw::trunc_to_int(view_y), zoom);
         clicked = was;
         if (hover_text == item.label) return true;
       }

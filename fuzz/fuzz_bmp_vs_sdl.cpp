@@ -1,5 +1,5 @@
 // Our BMP decoder against SDL_LoadBMP. For every input in a layout the game
-// accepts (plat::bmp_accepted), both must give the same pixels or both must
+// accepts (draw::bmp_accepted), both must give the same pixels or both must
 // refuse. Layouts outside it are refused by us whatever SDL does, so only
 // the accepted ones are compared. The seeds (fuzz/make_bmp_seeds.py) are
 // small, and so are the inputs: size adds nothing the layouts do not.
@@ -36,9 +36,9 @@ Surface sdl_decode(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (!plat::bmp_accepted(data, size, nullptr)) return 0;
-  plat::BmpPixels ours;
-  const bool ok = plat::decode_bmp(data, size, &ours, nullptr);
+  if (!draw::bmp_accepted(data, size, nullptr)) return 0;
+  draw::BmpPixels ours;
+  const bool ok = draw::decode_bmp(data, size, &ours, nullptr);
   Surface theirs = sdl_decode(data, size);
   if (!ok && !theirs) return 0;
   if (!ok) finding("only SDL decodes it");

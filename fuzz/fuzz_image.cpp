@@ -24,17 +24,17 @@ constexpr float kScales[] = {0.7f, 1.0f, 2.8f, 0.013f, 0.35f, 1.4f, 7.5f, 1.0f};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static plat::Canvas plain(kW, kH);
-  static plat::Canvas paper(kW, kH);
-  static plat::CollisionLayers layers(kW, kH);
-  static const plat::Canvas blank = [] {
-    plat::Canvas c(kW, kH);
+  static draw::Canvas plain(kW, kH);
+  static draw::Canvas paper(kW, kH);
+  static draw::CollisionLayers layers(kW, kH);
+  static const draw::Canvas blank = [] {
+    draw::Canvas c(kW, kH);
     c.set_clear_color(0x12, 0x34, 0x56);
     c.cls();
     return c;
   }();
-  static const plat::Image probe = [] {
-    plat::Image img;
+  static const draw::Image probe = [] {
+    draw::Image img;
     img.cell_w = kW;
     img.cell_h = kH;
     img.cells = 1;
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const float x = float(int(pick) - 128) * 0.37f, y = float(pick % 17) * 1.3f - 5;
 
   std::string error;
-  auto img = plat::decode_image(data, size, cut.w, cut.h, cut.cells, &error);
+  auto img = draw::decode_image(data, size, cut.w, cut.h, cut.cells, &error);
   if (!img) {
     if (error.empty()) __builtin_trap();
     return 0;

@@ -16,7 +16,7 @@ namespace {
 struct Quiet : plat::Backend {
   bool open_window(std::string*) override { return true; }
   void pump(plat::Input&) override {}
-  void show(const plat::Canvas&) override {}
+  void show(const draw::Canvas&) override {}
   uint32_t ticks() override { return 100000; }
   void sleep(uint32_t) override {}
   void sleep_until(uint32_t) override {}

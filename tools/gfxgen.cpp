@@ -665,7 +665,7 @@ constexpr double kIconArtX = -14, kIconArtY = 4, kIconArtSide = 92;  // art squa
 
 // 0xAARRGGBB pixels of the largest icon.
 std::vector<uint32_t> draw_icon(int side) {
-  plat::Canvas canvas(side, side);
+  draw::Canvas canvas(side, side);
   canvas.set_clear_color(0xFF, 0x00, 0xFF);
   canvas.cls();
   Cell cell(canvas, 0, 0, side, side, side / kIconArtSide, kIconArtX, kIconArtY);

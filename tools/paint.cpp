@@ -238,7 +238,7 @@ Strip::Strip(std::string n, int w, int h, int count)
   canvas.cls();
 }
 
-std::vector<uint8_t> encode_bmp(const plat::Canvas& c) {
+std::vector<uint8_t> encode_bmp(const draw::Canvas& c) {
   const uint32_t w = uint32_t(c.width()), h = uint32_t(c.height());
   const uint32_t row = (w * 3 + 3) & ~3u;
   const uint32_t data = row * h, offset = 14 + 40;

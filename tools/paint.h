@@ -1,6 +1,6 @@
 // Drawing helpers of the picture generator: coverage masks built from simple
 // shapes, and a cell painter that fills them in the house style (dark rim,
-// flat fill, one highlight and one shadow tone) on a plat::Canvas.
+// flat fill, one highlight and one shadow tone) on a draw::Canvas.
 // All maths is plain IEEE arithmetic (no time, no libm curves), so the same
 // source gives the same bytes.
 #pragma once
@@ -71,11 +71,11 @@ struct Style {
 // other pictures (the menu icon) can be drawn from it at any size.
 class Cell {
  public:
-  Cell(plat::Canvas& canvas, int x0, int y0, int w, int h)
+  Cell(draw::Canvas& canvas, int x0, int y0, int w, int h)
       : cv_(canvas), x0_(x0), y0_(y0), w_(w), h_(h) {}
   // Cell pixel (x, y) shows the art at (ox + (x + 0.5) / scale, oy + ...).
   // Outline and shading bands keep their width in art pixels.
-  Cell(plat::Canvas& canvas, int x0, int y0, int w, int h, double scale, double ox, double oy)
+  Cell(draw::Canvas& canvas, int x0, int y0, int w, int h, double scale, double ox, double oy)
       : cv_(canvas), x0_(x0), y0_(y0), w_(w), h_(h), scale_(scale), ox_(ox), oy_(oy) {}
   // Size and pixels of the cell itself (art pixels only when unzoomed).
   int width() const { return w_; }
@@ -110,7 +110,7 @@ class Cell {
   int steps(int art) const;  // art pixels in cell pixels
   void put(int x, int y, Rgb c);
 
-  plat::Canvas& cv_;
+  draw::Canvas& cv_;
   int x0_, y0_, w_, h_;
   double scale_ = 1, ox_ = 0, oy_ = 0;
 };
@@ -120,13 +120,13 @@ class Cell {
 struct Strip {
   std::string name;
   int cw, ch, cells;
-  plat::Canvas canvas;
+  draw::Canvas canvas;
   Strip(std::string n, int w, int h, int count);
   Cell cell(int i) { return Cell(canvas, i * cw, 0, cw, ch); }
 };
 
 // Uncompressed 24-bit BMP, classic 40-byte info header, bottom-up rows.
-std::vector<uint8_t> encode_bmp(const plat::Canvas& c);
+std::vector<uint8_t> encode_bmp(const draw::Canvas& c);
 // 8-bit RGBA PNG of 0xAARRGGBB pixels, rows top-down, stored uncompressed
 // (small icons; keeps the tool free of a compression library).
 std::vector<uint8_t> encode_png(const std::vector<uint32_t>& argb, int w, int h);

@@ -31,7 +31,7 @@ const Entry kEntries[] = {
 };
 
 struct Tile {
-  std::unique_ptr<plat::Image> img;
+  std::unique_ptr<draw::Image> img;
   bool item;
   const char* label;
   float scale;
@@ -167,7 +167,7 @@ bool write_sheet(const std::vector<Strip>& strips, const std::string& path) {
     std::vector<uint8_t> bmp = encode_bmp(s.canvas);
     std::string err;
     const bool item = e->label != nullptr;  // else the portrait, drawn unscaled
-    Tile t{plat::decode_image(bmp.data(), bmp.size(), s.cw, s.ch, 2, &err),
+    Tile t{draw::decode_image(bmp.data(), bmp.size(), s.cw, s.ch, 2, &err),
            item,
            item ? e->label : "The panel's portrait",
            item ? 0.5f * kZoom : 1.0f,
@@ -187,7 +187,7 @@ bool write_sheet(const std::vector<Strip>& strips, const std::string& path) {
     x += t.w;
     row_h = std::max(row_h, t.h);
   }
-  plat::Canvas cv(kSheetW, y + row_h);
+  draw::Canvas cv(kSheetW, y + row_h);
   cv.set_clear_color(0, 0, 0);
   cv.cls();
   for (const Tile& t : tiles) {

@@ -19,7 +19,7 @@
 #define STBI_MAX_DIMENSIONS 16384
 #include <stb_image.h>
 
-namespace plat {
+namespace draw {
 
 namespace {
 
@@ -184,4 +184,4 @@ bool decode_bmp(const uint8_t* data, size_t size, BmpPixels* out, std::string* e
   return true;
 }
 
-}  // namespace plat
+}  // namespace draw

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-namespace plat {
+namespace draw {
 
 // Largest picture we decode.
 constexpr int kBmpMaxSide = 16384;
@@ -71,4 +71,4 @@ struct BmpDirect {
 // 24 or 32 bits; false for indexed pictures, which need decode_bmp.
 bool bmp_direct(const uint8_t* data, size_t size, const BmpHeader& header, BmpDirect* out);
 
-}  // namespace plat
+}  // namespace draw

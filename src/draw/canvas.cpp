@@ -13,7 +13,7 @@
 
 #include "draw/draw.h"
 
-namespace plat {
+namespace draw {
 
 namespace {
 
@@ -933,4 +933,4 @@ int trunc_to_int(float v) {
   return int(v);
 }
 
-}  // namespace plat
+}  // namespace draw

@@ -6,7 +6,7 @@
 
 #include "draw/coverage.h"
 
-namespace plat {
+namespace draw {
 
 struct CollisionLayers::Layer {
   int words;  // 64-bit words per row
@@ -128,4 +128,4 @@ bool CollisionLayers::test(int layer, const Image& img, int frame, float x, floa
   return detail::walk(p, probe);
 }
 
-}  // namespace plat
+}  // namespace draw

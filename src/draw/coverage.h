@@ -14,7 +14,7 @@
 
 #include "draw/draw.h"
 
-namespace plat::detail {
+namespace draw::detail {
 
 // Half-open pixel box [x0, x1) x [y0, y1).
 struct Box {
@@ -265,4 +265,4 @@ bool walk(const Placement& p, Visitor& v) {
   return false;
 }
 
-}  // namespace plat::detail
+}  // namespace draw::detail

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-namespace plat {
+namespace draw {
 
 // The game's screen, and so the size of a frame unless told otherwise.
 constexpr int kWindowWidth = 640;
@@ -301,4 +301,4 @@ class CollisionLayers {
 // has no bound), where a plain cast would be undefined behaviour.
 int trunc_to_int(float v);
 
-}  // namespace plat
+}  // namespace draw

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-namespace plat {
+namespace draw {
 
 // A regular file open for reading. Anything else under the name (a
 // folder, a pipe, a device) is turned away before a byte is read.
@@ -35,4 +35,4 @@ class FileReader {
 // The working folder, for error messages.
 std::string working_folder();
 
-}  // namespace plat
+}  // namespace draw

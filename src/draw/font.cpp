@@ -6,7 +6,7 @@
 
 #include "draw/draw.h"
 
-namespace plat {
+namespace draw {
 
 namespace {
 
@@ -265,4 +265,4 @@ const uint8_t* glyph(int code) {
   return kGlyphs.data() + size_t(code - kFirst) * kRows;
 }
 
-}  // namespace plat
+}  // namespace draw

@@ -16,7 +16,7 @@
 #include <immintrin.h>
 #endif
 
-namespace plat {
+namespace draw {
 
 namespace {
 
@@ -242,4 +242,4 @@ std::unique_ptr<Image> load_image(const std::string& path, std::string* error) {
   return load_image(path, 0, 0, 0, error);
 }
 
-}  // namespace plat
+}  // namespace draw

@@ -4,7 +4,7 @@
 
 #include "draw/coverage.h"
 
-namespace plat {
+namespace draw {
 
 namespace {
 
@@ -185,4 +185,4 @@ void Canvas::draw_image(const Image& img, float x, float y, int frame, ScaledFra
                 size_t(r.n) * sizeof *to);
 }
 
-}  // namespace plat
+}  // namespace draw

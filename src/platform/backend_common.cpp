@@ -39,16 +39,16 @@ int button_from_dom(int index) {
   }
 }
 
-bool ShownFrame::unchanged(const Canvas& frame) const {
+bool ShownFrame::unchanged(const draw::Canvas& frame) const {
   return !whole_ && frame.version() == version_;
 }
 
-void ShownFrame::sent(const Canvas& frame) {
+void ShownFrame::sent(const draw::Canvas& frame) {
   whole_ = false;
   version_ = frame.version();
 }
 
-RowBand ShownFrame::copy(const Canvas& frame, void* dst, size_t pitch, int w, int h) {
+RowBand ShownFrame::copy(const draw::Canvas& frame, void* dst, size_t pitch, int w, int h) {
   w = std::clamp(w, 0, frame.width());
   h = std::clamp(h, 0, frame.height());
   const size_t row_bytes = size_t(w) * sizeof(uint32_t);
@@ -68,7 +68,7 @@ RowBand ShownFrame::copy(const Canvas& frame, void* dst, size_t pitch, int w, in
   return band;
 }
 
-RowBand ShownFrame::copy_rgba(const Canvas& frame, void* dst, size_t pitch, int w, int h) {
+RowBand ShownFrame::copy_rgba(const draw::Canvas& frame, void* dst, size_t pitch, int w, int h) {
   w = std::clamp(w, 0, frame.width());
   h = std::clamp(h, 0, frame.height());
   const uint32_t* src = frame.pixels();
@@ -95,7 +95,7 @@ RowBand ShownFrame::copy_rgba(const Canvas& frame, void* dst, size_t pitch, int 
   return band;
 }
 
-RowBand ShownFrame::copy_scaled(const Canvas& frame, void* dst, size_t pitch, int dw, int dh,
+RowBand ShownFrame::copy_scaled(const draw::Canvas& frame, void* dst, size_t pitch, int dw, int dh,
                                 const Fit& fit) {
   const int fw = frame.width(), fh = frame.height(), k = fit.scale;
   const size_t n = size_t(fw) * size_t(fh);
@@ -154,9 +154,9 @@ RowBand ShownFrame::copy_scaled(const Canvas& frame, void* dst, size_t pitch, in
 
 Fit Fit::of(int w, int h) {
   Fit f;
-  f.scale = std::max(1, std::min(w / kWindowWidth, h / kWindowHeight));
-  f.x = (w - kWindowWidth * f.scale) / 2;
-  f.y = (h - kWindowHeight * f.scale) / 2;
+  f.scale = std::max(1, std::min(w / draw::kWindowWidth, h / draw::kWindowHeight));
+  f.x = (w - draw::kWindowWidth * f.scale) / 2;
+  f.y = (h - draw::kWindowHeight * f.scale) / 2;
   return f;
 }
 

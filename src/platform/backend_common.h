@@ -12,9 +12,11 @@
 
 #include "platform/platform.h"
 
-namespace plat {
-
+namespace draw {
 class Canvas;
+}  // namespace draw
+
+namespace plat {
 
 // The physical keys the game reads, as each system names them: the USB
 // usage (SDL's scancodes), the PC scan code (set 1, the 0xE0 prefix as
@@ -91,19 +93,20 @@ class ShownFrame {
   // next frame goes out whole.
   void lose() { whole_ = true; }
   // Nothing drawn since the last frame went out, and the screen has it.
-  bool unchanged(const Canvas& frame) const;
+  bool unchanged(const draw::Canvas& frame) const;
   // Copies the top-left w x h of the frame to `dst` (rows `pitch` bytes
   // apart), which holds the last frame sent; returns the rows that differ.
-  RowBand copy(const Canvas& frame, void* dst, size_t pitch, int w, int h);
+  RowBand copy(const draw::Canvas& frame, void* dst, size_t pitch, int w, int h);
   // The same as the bytes R, G, B, 255 (a page's ImageData).
-  RowBand copy_rgba(const Canvas& frame, void* dst, size_t pitch, int w, int h);
+  RowBand copy_rgba(const draw::Canvas& frame, void* dst, size_t pitch, int w, int h);
   // The frame went out whole by other means (a converting copy).
-  void sent(const Canvas& frame);
+  void sent(const draw::Canvas& frame);
   // The frame at k x k device pixels a game pixel (nearest neighbour), its
   // top-left at (ox, oy) of `dst`, a dw x dh screen of 32-bit pixels; what
   // lies around it black. Only the rows that changed since the last frame
   // are scaled; returns the device rows written.
-  RowBand copy_scaled(const Canvas& frame, void* dst, size_t pitch, int dw, int dh, const Fit& fit);
+  RowBand copy_scaled(const draw::Canvas& frame, void* dst, size_t pitch, int dw, int dh,
+                      const Fit& fit);
 
  private:
   bool whole_ = true;

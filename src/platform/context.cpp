@@ -9,9 +9,9 @@ namespace {
 
 struct Context {
   std::unique_ptr<Backend> backend;
-  Canvas canvas;
+  draw::Canvas canvas;
   Input input;
-  CollisionLayers layers;
+  draw::CollisionLayers layers;
   Chance chance;
   Pacer pacer;
   std::function<int(int, int)> chance_override;
@@ -28,7 +28,7 @@ void init(std::unique_ptr<Backend> backend) {
   shutdown();
   g_ctx = new Context;
   g_ctx->backend = std::move(backend);
-  set_mask_color(255, 0, 255);
+  draw::set_mask_color(255, 0, 255);
 }
 
 void shutdown() {
@@ -39,13 +39,13 @@ void shutdown() {
 Backend& backend() {
   return *g_ctx->backend;
 }
-Canvas& canvas() {
+draw::Canvas& canvas() {
   return g_ctx->canvas;
 }
 Input& input() {
   return g_ctx->input;
 }
-CollisionLayers& layers() {
+draw::CollisionLayers& layers() {
   return g_ctx->layers;
 }
 

@@ -7,7 +7,7 @@
 
 #include "draw/file_reader.h"
 
-namespace plat {
+namespace draw {
 
 FileReader::~FileReader() {
   if (handle_ >= 0) close(int(handle_));
@@ -54,4 +54,4 @@ std::string working_folder() {
   return "the working folder";
 }
 
-}  // namespace plat
+}  // namespace draw

@@ -77,6 +77,13 @@ std::wstring file_path(const std::string& path) {
   return full;
 }
 
+}  // namespace plat
+
+// The drawing library's reader, on the helpers above.
+namespace draw {
+
+using namespace plat;
+
 FileReader::~FileReader() {
   if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
 }
@@ -147,4 +154,4 @@ std::string working_folder() {
   return narrow(dir);
 }
 
-}  // namespace plat
+}  // namespace draw

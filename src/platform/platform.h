@@ -12,11 +12,13 @@
 #include <string>
 #include <string_view>
 
-namespace plat {
-
+namespace draw {
 // What the backends show; drawn by the drawing library (draw/draw.h).
 class Canvas;
 class CollisionLayers;
+}  // namespace draw
+
+namespace plat {
 
 constexpr const char* kWindowTitle = "Halvorin Application";
 
@@ -162,7 +164,7 @@ class Backend {
   // Moves pending OS events into `in`.
   virtual void pump(Input& in) = 0;
   // Shows the frame now (pacing is done by the caller).
-  virtual void show(const Canvas& frame) = 0;
+  virtual void show(const draw::Canvas& frame) = 0;
   // The clock every real backend shares (monotonic_ticks() above). A
   // backend with a clock of its own overrides all three, sleep_until()
   // with sleep_until_own_clock().
@@ -239,9 +241,9 @@ class Pacer {
 void init(std::unique_ptr<Backend> backend);
 void shutdown();
 Backend& backend();
-Canvas& canvas();
+draw::Canvas& canvas();
 Input& input();
-CollisionLayers& layers();
+draw::CollisionLayers& layers();
 
 // Scriptable chance: when set, rand() asks it instead of the generator.
 void set_chance_override(std::function<int(int lo, int hi)> f);

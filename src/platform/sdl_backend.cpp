@@ -152,9 +152,9 @@ class SdlBackend : public Backend {
     // Hidden until it has the desktop's scale, which needs the window's
     // display connection. Wayland states its scale itself: the window is
     // then 640 x 480 in the desktop's units and its surface in pixels.
-    window_ =
-        SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
-                         kWindowHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               draw::kWindowWidth, draw::kWindowHeight,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
       if (error) *error = std::string("cannot open the window: ") + SDL_GetError();
       return false;
@@ -162,7 +162,8 @@ class SdlBackend : public Backend {
     if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
       percent_ = fitting_percent(desktop_scale_percent(SDL_getenv("GDK_SCALE"), x_resources()));
       if (percent_ > 100)
-        SDL_SetWindowSize(window_, kWindowWidth * percent_ / 100, kWindowHeight * percent_ / 100);
+        SDL_SetWindowSize(window_, draw::kWindowWidth * percent_ / 100,
+                          draw::kWindowHeight * percent_ / 100);
     }
     place_on_screen();
     refit();
@@ -190,7 +191,7 @@ class SdlBackend : public Backend {
   // Centred, but never above or left of the screen: on a screen smaller
   // than the window its title and top-left corner stay reachable.
   void place_on_screen() {
-    const int w = kWindowWidth * percent_ / 100, h = kWindowHeight * percent_ / 100;
+    const int w = draw::kWindowWidth * percent_ / 100, h = draw::kWindowHeight * percent_ / 100;
     SDL_Rect area;
     if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &area) != 0) {
       SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -208,7 +209,7 @@ class SdlBackend : public Backend {
         SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &area) != 0)
       return percent;
     const auto fits = [&](int p) {
-      return kWindowWidth * p / 100 <= area.w && kWindowHeight * p / 100 <= area.h;
+      return draw::kWindowWidth * p / 100 <= area.w && draw::kWindowHeight * p / 100 <= area.h;
     };
     if (fits(percent)) return percent;
     percent = percent / 100 * 100;
@@ -323,7 +324,7 @@ class SdlBackend : public Backend {
     }
   }
 
-  void show(const Canvas& frame) override {
+  void show(const draw::Canvas& frame) override {
     if (!window_) return;
     SDL_Surface* s = SDL_GetWindowSurface(window_);
     if (!s) return;

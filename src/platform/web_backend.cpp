@@ -92,7 +92,7 @@ class WebBackend : public Backend {
   }
 
   bool open_window(std::string* error) override {
-    if (emscripten_set_canvas_element_size(kCanvas, kWindowWidth, kWindowHeight) !=
+    if (emscripten_set_canvas_element_size(kCanvas, draw::kWindowWidth, draw::kWindowHeight) !=
         EMSCRIPTEN_RESULT_SUCCESS) {
       if (error) *error = "cannot open the window: the page has no canvas";
       return false;
@@ -126,7 +126,7 @@ class WebBackend : public Backend {
 
   // Only a frame that changed goes to the page, and of it only the band of
   // rows that differ from the last one sent.
-  void show(const Canvas& frame) override {
+  void show(const draw::Canvas& frame) override {
     if (shown_.unchanged(frame)) return;
     const int w = frame.width(), h = frame.height();
     rgba_.resize(size_t(w) * h);
@@ -158,15 +158,15 @@ class WebBackend : public Backend {
   void to_canvas(double page_x, double page_y, int* x, int* y) {
     double box[4];
     js_canvas_box(box);
-    *x = trunc_to_int(float(std::floor((page_x - box[0]) * box[2])));
-    *y = trunc_to_int(float(std::floor((page_y - box[1]) * box[3])));
+    *x = draw::trunc_to_int(float(std::floor((page_x - box[0]) * box[2])));
+    *y = draw::trunc_to_int(float(std::floor((page_y - box[1]) * box[3])));
   }
 
   static EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void* self_ptr) {
     auto* self = static_cast<WebBackend*>(self_ptr);
     int x, y;
     self->to_canvas(double(e->clientX), double(e->clientY), &x, &y);
-    const bool inside = x >= 0 && y >= 0 && x < kWindowWidth && y < kWindowHeight;
+    const bool inside = x >= 0 && y >= 0 && x < draw::kWindowWidth && y < draw::kWindowHeight;
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
       // Outside the canvas only while a button is held there.
       if (inside || self->held_.any()) self->push_motion(x, y);
@@ -358,8 +358,8 @@ class WebBackend : public Backend {
       // builds up over the moves.
       double box[4];
       js_canvas_box(box);
-      const int tx = trunc_to_int(float(std::round((px - t.x0) * box[2])));
-      const int ty = trunc_to_int(float(std::round((py - t.y0) * box[3])));
+      const int tx = draw::trunc_to_int(float(std::round((px - t.x0) * box[2])));
+      const int ty = draw::trunc_to_int(float(std::round((py - t.y0) * box[3])));
       queue_.pan(tx - t.panned_x, ty - t.panned_y);
       t.panned_x = tx;
       t.panned_y = ty;

@@ -49,7 +49,7 @@ F user32(const char* name) {
 
 class Win32Backend : public Backend {
  public:
-  Win32Backend() : screen_(size_t(kWindowWidth) * kWindowHeight, 0) {}
+  Win32Backend() : screen_(size_t(draw::kWindowWidth) * draw::kWindowHeight, 0) {}
 
   ~Win32Backend() override {
     if (hwnd_) {
@@ -168,7 +168,7 @@ class Win32Backend : public Backend {
     in_ = nullptr;
   }
 
-  void show(const Canvas& frame) override {
+  void show(const draw::Canvas& frame) override {
     if (!hwnd_) fatal("lost the window");
     if (shown_.unchanged(frame)) return;
     const size_t pitch = size_t(screen_w_) * sizeof(uint32_t);
@@ -224,7 +224,7 @@ class Win32Backend : public Backend {
 
   // The window around a client area of 640 x 480 desktop units at `dpi`.
   static RECT window_rect(int dpi) {
-    RECT r{0, 0, MulDiv(kWindowWidth, dpi, 96), MulDiv(kWindowHeight, dpi, 96)};
+    RECT r{0, 0, MulDiv(draw::kWindowWidth, dpi, 96), MulDiv(draw::kWindowHeight, dpi, 96)};
     using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
     if (auto f = user32<AdjustForDpi>("AdjustWindowRectExForDpi"))
       f(&r, kStyle, FALSE, 0, UINT(dpi));
@@ -421,7 +421,7 @@ class Win32Backend : public Backend {
   bool full_ = false;
   RECT windowed_{};  // the window's place before full screen
   Fit fit_;          // where the game sits in the client area
-  int screen_w_ = kWindowWidth, screen_h_ = kWindowHeight;
+  int screen_w_ = draw::kWindowWidth, screen_h_ = draw::kWindowHeight;
   std::vector<uint32_t> screen_;  // what the window shows, for WM_PAINT
   ShownFrame shown_;
 };

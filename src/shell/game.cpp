@@ -20,7 +20,7 @@ namespace {
 
 void update_world() {
   room_changed = 0;
-  int vx = plat::trunc_to_int(view_x), vy = plat::trunc_to_int(view_y);
+  int vx = draw::trunc_to_int(view_x), vy = draw::trunc_to_int(view_y);
   for (TRoom* room : rooms) {
     if (room && !asleep && room->update(vx, vy, zoom)) click_room(*room);
   }
@@ -33,7 +33,7 @@ void update_world() {
 }
 
 void draw_outlines() {
-  plat::Canvas& c = plat::canvas();
+  draw::Canvas& c = plat::canvas();
   c.set_color(200, 235, 255);
   for (const std::vector<float>& outline : wall_outlines) {
     size_t n = outline.size() / 2;
@@ -95,7 +95,7 @@ void play_again() {
 // recorded primitives drawn. The key is the drawing's own arguments, so a
 // new drawn value cannot be left out. True when it drew.
 bool draw_if_changed() {
-  plat::Canvas& c = plat::canvas();
+  draw::Canvas& c = plat::canvas();
   c.begin_record(false);
   draw_frame();
   const uint64_t wanted = c.end_record();
@@ -114,9 +114,9 @@ bool show_frame();
 }  // namespace
 
 void draw_frame() {
-  plat::Canvas& c = plat::canvas();
+  draw::Canvas& c = plat::canvas();
   c.cls();
-  int vx = plat::trunc_to_int(view_x), vy = plat::trunc_to_int(view_y);
+  int vx = draw::trunc_to_int(view_x), vy = draw::trunc_to_int(view_y);
   for (TRoom* room : rooms) {
     if (room) room->draw(vx, vy, zoom);
   }
@@ -141,7 +141,7 @@ void start_run() {
   g_still = false;
   g_help = false;
   g_events_read = plat::input().events();
-  plat::Canvas& c = plat::canvas();
+  draw::Canvas& c = plat::canvas();
   c.set_clear_color(0, 0, 0);
   c.set_color(255, 255, 255);
   c.set_scale(1, 1);
@@ -165,7 +165,7 @@ namespace {
 void set_window_icon() {
   if (!portrait_image) return;
   constexpr int kSide = 92, kX = -14, kY = 4;
-  const plat::Image& p = *portrait_image;
+  const draw::Image& p = *portrait_image;
   std::vector<uint32_t> icon(size_t(kSide) * kSide, 0);
   for (int y = 0; y < kSide; ++y)
     for (int x = 0; x < kSide; ++x) {

@@ -19,7 +19,7 @@ void draw_score_line() {
 }
 
 void draw_panel() {
-  plat::Canvas& c = plat::canvas();
+  draw::Canvas& c = plat::canvas();
   c.set_color(0, 255, 155);
   c.rect(400, 0, 640, 480);
   c.set_color(255, 255, 255);
@@ -42,13 +42,13 @@ void draw_panel() {
 }
 
 void draw_hover_text() {
-  plat::Canvas& c = plat::canvas();
+  draw::Canvas& c = plat::canvas();
   c.set_color(255, 255, 255);
   c.text_outlined(hover_text, mouse_x, mouse_y - 20, 0x000000);
 }
 
 void draw_end_screen() {
-  plat::Canvas& c = plat::canvas();
+  draw::Canvas& c = plat::canvas();
   c.set_clear_color(255, 255, 0);
   c.cls();
   c.set_color(255, 0, 127);
@@ -63,7 +63,7 @@ void draw_help_box() {
   const std::string_view text = how_to_play_text();
   int lines = 0;
   for (char ch : text) lines += ch == '\n';
-  plat::Canvas& c = plat::canvas();
+  draw::Canvas& c = plat::canvas();
   const float h = float((lines + 2) * kLine);
   c.set_color(0, 0, 0);
   c.rect(kLeft - 8, kTop - 8, 600, h + 16);

@@ -4,7 +4,7 @@
 #define STATE(type, name, start) type name;
 #include "state/game_state.def"
 #undef STATE
-#define PICTURE(global, ...) const plat::Image* global;
+#define PICTURE(global, ...) const draw::Image* global;
 #define ITEM(global, ...) TItem* global;
 #include "state/items.def"
 #undef PICTURE

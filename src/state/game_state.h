@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace plat {
+namespace draw {
 struct Image;
-}
+}  // namespace draw
 struct TItem;
 struct TRoom;
 struct TPopMenu;
@@ -31,7 +31,7 @@ constexpr int kMessagesShown = 19;
 using TAction = int (*)();
 
 // One global per row of the item table.
-#define PICTURE(global, ...) extern const plat::Image* global;
+#define PICTURE(global, ...) extern const draw::Image* global;
 #define ITEM(global, ...) extern TItem* global;
 #include "state/items.def"
 #undef PICTURE

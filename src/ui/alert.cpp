@@ -16,7 +16,7 @@ int TAlert::hide() {
 }
 
 int TAlert::draw() {
-  plat::Canvas& c = plat::canvas();
+  draw::Canvas& c = plat::canvas();
   c.set_color(0, 0, 0);
   c.rect(160, 120, 320, 180);
   c.rect(280, 370, 80, 40);

@@ -26,7 +26,7 @@ int TMessage::handle_messages() {
 }
 
 int TMessage::draw_messages() {
-  plat::Canvas& c = plat::canvas();
+  draw::Canvas& c = plat::canvas();
   // Lines are 20 pixels apart: no outline reaches the next line's text.
   for (int i = 0; i < message_count; ++i) {
     c.set_color(0, 255, 0);

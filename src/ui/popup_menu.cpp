@@ -42,7 +42,7 @@ int TPopMenu::update() {
 }
 
 int TPopMenu::draw() {
-  plat::Canvas& c = plat::canvas();
+  draw::Canvas& c = plat::canvas();
   c.set_color(255, 255, 255);
   c.rect(20, 47, 240, 28);
   c.set_color(255, 0, 0);

@@ -6,7 +6,7 @@
 namespace {
 
 struct PictureRow {
-  const plat::Image** global;  // null for an item's picture
+  const draw::Image** global;  // null for an item's picture
   const char* file;
   int cell_w, cell_h, cells;
 };
@@ -39,17 +39,17 @@ static_assert(std::size(kItems) == kItemCount);
 
 // The table's pictures in its order, as load_pictures() left them; the
 // items of the run and what they are kept in.
-std::vector<std::unique_ptr<plat::Image>> g_pictures;
+std::vector<std::unique_ptr<draw::Image>> g_pictures;
 std::vector<std::unique_ptr<TItem>> g_item_store;
 
 }  // namespace
 
 bool load_pictures(std::string* error) {
   // Set here, not trusted from before: the mask is read only while decoding.
-  plat::set_mask_color(255, 0, 255);
-  std::vector<std::unique_ptr<plat::Image>> pictures;
+  draw::set_mask_color(255, 0, 255);
+  std::vector<std::unique_ptr<draw::Image>> pictures;
   for (const PictureRow& row : kPictures) {
-    auto img = plat::load_image(std::string("gfx/") + row.file + ".bmp", row.cell_w, row.cell_h,
+    auto img = draw::load_image(std::string("gfx/") + row.file + ".bmp", row.cell_w, row.cell_h,
                                 row.cells, error);
     if (!img) return false;
     pictures.push_back(std::move(img));
@@ -65,10 +65,10 @@ bool load_pictures(std::string* error) {
 }
 
 void build_furnishing() {
-  std::array<const plat::Image*, kItemCount> item_pictures{};
+  std::array<const draw::Image*, kItemCount> item_pictures{};
   size_t item = 0;
   for (size_t i = 0; i < std::size(kPictures); ++i) {
-    const plat::Image* img = i < g_pictures.size() ? g_pictures[i].get() : nullptr;
+    const draw::Image* img = i < g_pictures.size() ? g_pictures[i].get() : nullptr;
     if (kPictures[i].global)
       *kPictures[i].global = img;
     else

@@ -12,7 +12,7 @@ constexpr int kProbeLayer = 1;
 // version) and the cursor and position are the same, it stands.
 struct Probe {
   uint64_t version = 0;
-  const plat::Image* cursor = nullptr;
+  const draw::Image* cursor = nullptr;
   int x = 0, y = 0;
 };
 Probe g_probe;
@@ -24,7 +24,7 @@ int default_action() {
   return 0;
 }
 
-std::unique_ptr<TItem> TItem::Create(float x, float y, const plat::Image* gfx,
+std::unique_ptr<TItem> TItem::Create(float x, float y, const draw::Image* gfx,
                                      const std::string& label, TRoom* room) {
   auto item = std::make_unique<TItem>();
   item->x = x;
@@ -41,8 +41,8 @@ std::unique_ptr<TItem> TItem::Create(float x, float y, const plat::Image* gfx,
 }
 
 int TItem::update(int view_x, int view_y, float zoom) {
-  plat::CollisionLayers& layers = plat::layers();
-  const int mx = plat::trunc_to_int(mouse_x), my = plat::trunc_to_int(mouse_y);
+  draw::CollisionLayers& layers = plat::layers();
+  const int mx = draw::trunc_to_int(mouse_x), my = draw::trunc_to_int(mouse_y);
   if (layers.version() != g_probe.version || cursor_image != g_probe.cursor || mx != g_probe.x ||
       my != g_probe.y) {
     layers.clear();
@@ -60,12 +60,12 @@ int TItem::update(int view_x, int view_y, float zoom) {
 }
 
 TItem::Place TItem::hit_place(int view_x, int view_y, float zoom) const {
-  return {float(plat::trunc_to_int((float(view_x) + x) * zoom)),
-          float(plat::trunc_to_int((float(view_y) + y) * zoom)), 0.5f * zoom};
+  return {float(draw::trunc_to_int((float(view_x) + x) * zoom)),
+          float(draw::trunc_to_int((float(view_y) + y) * zoom)), 0.5f * zoom};
 }
 
 int TItem::draw(int view_x, int view_y, float zoom) {
-  plat::Canvas& c = plat::canvas();
+  draw::Canvas& c = plat::canvas();
   c.set_color(255, 255, 255);
   float s = 0.5f * zoom;
   c.set_scale(s, s);

@@ -13,7 +13,7 @@ constexpr const char* kNoHandlerText = "This doesn't have a click event handler"
 struct TItem {
   float x = 0;
   float y = 0;
-  const plat::Image* gfx = nullptr;
+  const draw::Image* gfx = nullptr;
   std::string label;
   std::string clicklabel;
   int clicktime = 0;
@@ -21,9 +21,9 @@ struct TItem {
   int enabled = 0;
   TRoom* room = nullptr;
   TAction action = nullptr;
-  plat::ScaledFrame scaled;  // the picture as last drawn
+  draw::ScaledFrame scaled;  // the picture as last drawn
 
-  static std::unique_ptr<TItem> Create(float x, float y, const plat::Image* gfx,
+  static std::unique_ptr<TItem> Create(float x, float y, const draw::Image* gfx,
                                        const std::string& label, TRoom* room);
   virtual ~TItem() = default;
   // Hit-tests the pointer: names the item under it; 1 when it was clicked

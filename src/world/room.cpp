@@ -59,7 +59,7 @@ int TRoom::pick() {
 }
 
 int TRoom::draw(int view_x, int view_y, float zoom) {
-  plat::Canvas& c = plat::canvas();
+  draw::Canvas& c = plat::canvas();
   std::vector<float> poly = screen_polygon(coords, view_x, view_y, zoom);
   c.set_color(red, green, blue);
   c.poly(poly.data(), int(poly.size()));

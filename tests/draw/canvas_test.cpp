@@ -15,7 +15,7 @@ namespace {
 constexpr uint32_t kInk = 0xFFFFFF;
 
 // The set pixels of a canvas as "x,y" strings, for readable failures.
-std::set<std::string> inked(const plat::Canvas& c, uint32_t ink = kInk) {
+std::set<std::string> inked(const draw::Canvas& c, uint32_t ink = kInk) {
   std::set<std::string> out;
   for (int y = 0; y < c.height(); ++y)
     for (int x = 0; x < c.width(); ++x)
@@ -23,7 +23,7 @@ std::set<std::string> inked(const plat::Canvas& c, uint32_t ink = kInk) {
   return out;
 }
 
-int count_inked(const plat::Canvas& c, uint32_t ink = kInk) {
+int count_inked(const draw::Canvas& c, uint32_t ink = kInk) {
   int n = 0;
   for (int y = 0; y < c.height(); ++y)
     for (int x = 0; x < c.width(); ++x) n += c.pixel(x, y) == ink;
@@ -31,7 +31,7 @@ int count_inked(const plat::Canvas& c, uint32_t ink = kInk) {
 }
 
 TEST(Canvas, RectCoversItsPixelsAndClips) {
-  plat::Canvas c(16, 12);
+  draw::Canvas c(16, 12);
   c.rect(2, 3, 4, 5);
   EXPECT_EQ(count_inked(c), 20);
   EXPECT_EQ(c.pixel(2, 3), kInk);
@@ -40,26 +40,26 @@ TEST(Canvas, RectCoversItsPixelsAndClips) {
   EXPECT_EQ(c.pixel(5, 8), 0u);
   EXPECT_EQ(c.pixel(1, 3), 0u);
 
-  plat::Canvas d(16, 12);
+  draw::Canvas d(16, 12);
   d.rect(-5, -5, 8, 7);  // only x 0..2, y 0..1 visible
   EXPECT_EQ(count_inked(d), 6);
   d.rect(14, 10, 100, 100);
   EXPECT_EQ(count_inked(d), 6 + 4);
 
-  plat::Canvas e(16, 12);
+  draw::Canvas e(16, 12);
   e.rect(3, 3, 0, 5);
   e.rect(3, 3, -4, 5);
   EXPECT_EQ(count_inked(e), 0);
 }
 
 TEST(Canvas, LineIncludesBothEnds) {
-  plat::Canvas c(16, 12);
+  draw::Canvas c(16, 12);
   c.line(1, 2, 5, 2);
   c.line(8, 1, 8, 4);
   c.line(10, 10, 13, 7);
   EXPECT_EQ(inked(c), (std::set<std::string>{"1,2", "2,2", "3,2", "4,2", "5,2", "8,1", "8,2", "8,3",
                                              "8,4", "10,10", "11,9", "12,8", "13,7"}));
-  plat::Canvas d(16, 12);
+  draw::Canvas d(16, 12);
   d.line(4, 4, 4, 4);
   EXPECT_EQ(inked(d), std::set<std::string>{"4,4"});
 }
@@ -82,25 +82,25 @@ TEST(Canvas, SlantedLinesStepLikeTheErrorTermWalk) {
           if (e2 >= ey) err += ey, x += sx;
           if (e2 <= ex) err += ex, y += sy;
         }
-        plat::Canvas c(64, 48);
+        draw::Canvas c(64, 48);
         c.line(float(a[0]), float(a[1]), float(bx), float(by));
         ASSERT_EQ(inked(c), want) << a[0] << "," << a[1] << " to " << bx << "," << by;
       }
 }
 
 TEST(Canvas, LineClipsFarOutside) {
-  plat::Canvas c(16, 12);
+  draw::Canvas c(16, 12);
   c.line(-1000, 5, 1000, 5);
   EXPECT_EQ(count_inked(c), 16);
   c.line(-1e30f, 7, 3e30f, 7);
   for (int x = 0; x < 16; ++x) EXPECT_EQ(c.pixel(x, 7), kInk) << x;
 
-  plat::Canvas d(16, 12);
+  draw::Canvas d(16, 12);
   d.line(-1000, -1000, 1000, 1000);  // the diagonal through the frame
   for (int i = 0; i < 12; ++i) EXPECT_EQ(d.pixel(i, i), kInk) << i;
   EXPECT_EQ(count_inked(d), 12);
 
-  plat::Canvas e(16, 12);
+  draw::Canvas e(16, 12);
   e.line(-50, -10, 100, -3);  // above
   e.line(20, 0, 30, 11);      // right of it
   e.line(-1e30f, 1e30f, -1e29f, 3e30f);
@@ -108,7 +108,7 @@ TEST(Canvas, LineClipsFarOutside) {
 }
 
 TEST(Canvas, PolygonFillsCentresAndNeedsThreePoints) {
-  plat::Canvas c(16, 12);
+  draw::Canvas c(16, 12);
   const float square[] = {2, 2, 6, 2, 6, 5, 2, 5};
   c.poly(square, 8);
   EXPECT_EQ(count_inked(c), 12);
@@ -116,7 +116,7 @@ TEST(Canvas, PolygonFillsCentresAndNeedsThreePoints) {
   EXPECT_EQ(c.pixel(5, 4), kInk);
   EXPECT_EQ(c.pixel(6, 4), 0u);
 
-  plat::Canvas d(16, 12);
+  draw::Canvas d(16, 12);
   const float tri[] = {0, 0, 16, 0, 0, 12};
   d.poly(tri, 4);  // two points only
   d.poly(tri, 5);
@@ -128,18 +128,18 @@ TEST(Canvas, PolygonFillsCentresAndNeedsThreePoints) {
 }
 
 TEST(Canvas, TextSetsInkOnlyAndSkipsUnknownCodes) {
-  plat::Canvas c(64, 20);
+  draw::Canvas c(64, 20);
   c.set_clear_color(10, 20, 30);
   c.cls();
   c.text("H", 3, 2);
-  const uint8_t* g = plat::glyph('H');
+  const uint8_t* g = draw::glyph('H');
   ASSERT_NE(g, nullptr);
   for (int r = 0; r < 16; ++r)
     for (int x = 0; x < 8; ++x)
       EXPECT_EQ(c.pixel(3 + x, 2 + r), (g[r] & (0x80 >> x)) ? kInk : 0x0A141Eu) << x << "," << r;
 
   // Codes outside 32..127 are skipped without moving the pen.
-  plat::Canvas a(64, 20), b(64, 20);
+  draw::Canvas a(64, 20), b(64, 20);
   a.text("AB", 1, 1);
   b.text(std::string("\x01"
                      "A\x80\xff"
@@ -151,7 +151,7 @@ TEST(Canvas, TextSetsInkOnlyAndSkipsUnknownCodes) {
 }
 
 TEST(Canvas, TextOutlinedIsTheTextOverItsFourNeighbours) {
-  plat::Canvas by_hand(64, 32), outlined(64, 32);
+  draw::Canvas by_hand(64, 32), outlined(64, 32);
   by_hand.set_color(0, 0, 255);
   for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
     by_hand.text("Hi!", 10.f + dx, 8.f + dy);
@@ -168,20 +168,20 @@ TEST(Canvas, TextOutlinedIsTheTextOverItsFourNeighbours) {
 // gives the same hash, any change to what it draws gives another, and a
 // dry run leaves the canvas as it was.
 TEST(Canvas, RecordingHashesWhatTheDrawingWouldDraw) {
-  plat::Image img;
+  draw::Image img;
   img.cell_w = img.cell_h = 2;
   img.cells = 2;
   img.px.assign(8, 0xFFFFFFFF);
-  plat::Image other = img;
+  draw::Image other = img;
   struct Scene {
     int red = 9;
     float x = 3, scale = 1;
     std::string text = "ab";
-    const plat::Image* picture = nullptr;
+    const draw::Image* picture = nullptr;
     int cell = 0;
     int clear = 0;
   };
-  auto draw = [](plat::Canvas& c, const Scene& s) {
+  auto draw = [](draw::Canvas& c, const Scene& s) {
     c.set_clear_color(s.clear, 0, 0);
     c.cls();
     c.set_color(s.red, 20, 30);
@@ -195,7 +195,7 @@ TEST(Canvas, RecordingHashesWhatTheDrawingWouldDraw) {
     c.set_scale(1, 1);
   };
   auto record = [&](const Scene& s) {
-    plat::Canvas c(32, 24);
+    draw::Canvas c(32, 24);
     c.begin_record(false);
     draw(c, s);
     return c.end_record();
@@ -214,7 +214,7 @@ TEST(Canvas, RecordingHashesWhatTheDrawingWouldDraw) {
   changed[6].clear = 1;
   for (size_t i = 0; i < changed.size(); ++i) EXPECT_NE(record(changed[i]), h) << "change " << i;
 
-  plat::Canvas c(32, 24);
+  draw::Canvas c(32, 24);
   c.set_color(1, 2, 3);
   const uint64_t version = c.version();
   c.begin_record(false);
@@ -234,7 +234,7 @@ TEST(Canvas, RecordingHashesWhatTheDrawingWouldDraw) {
 // pixel, however later rectangles cover what came before: whole, in part,
 // overlapping one another, past the edges. Random scenes of every primitive.
 TEST(Canvas, RecordedDrawingMatchesDrawingAsItGoes) {
-  plat::Image img;
+  draw::Image img;
   img.cell_w = img.cell_h = 4;
   img.cells = 1;
   img.px.assign(16, 0xFF808080);
@@ -253,7 +253,7 @@ TEST(Canvas, RecordedDrawingMatchesDrawingAsItGoes) {
     for (int i = 0; i < n; ++i)
       steps.push_back({int(rng() % 8), coord(-20, 110), coord(-20, 80), coord(-20, 110),
                        coord(-20, 80), int(rng() % 0x1000000)});
-    auto draw = [&](plat::Canvas& c) {
+    auto draw = [&](draw::Canvas& c) {
       c.set_clear_color(10, 20, 30);
       c.cls();
       for (const Step& s : steps) {
@@ -290,7 +290,7 @@ TEST(Canvas, RecordedDrawingMatchesDrawingAsItGoes) {
         }
       }
     };
-    plat::Canvas direct(100, 70), recorded(100, 70);
+    draw::Canvas direct(100, 70), recorded(100, 70);
     draw(direct);
     recorded.begin_record(false);
     draw(recorded);
@@ -304,15 +304,15 @@ TEST(Canvas, RecordedDrawingMatchesDrawingAsItGoes) {
 }
 
 TEST(Font, CoversPrintableCodesWithDistinctGlyphs) {
-  EXPECT_EQ(plat::glyph(31), nullptr);
-  EXPECT_EQ(plat::glyph(128), nullptr);
-  EXPECT_EQ(plat::glyph(-1), nullptr);
-  const uint8_t* space = plat::glyph(' ');
+  EXPECT_EQ(draw::glyph(31), nullptr);
+  EXPECT_EQ(draw::glyph(128), nullptr);
+  EXPECT_EQ(draw::glyph(-1), nullptr);
+  const uint8_t* space = draw::glyph(' ');
   ASSERT_NE(space, nullptr);
   EXPECT_EQ(std::vector<uint8_t>(space, space + 16), std::vector<uint8_t>(16, 0));
   std::set<std::vector<uint8_t>> seen;
   for (int code = 33; code <= 127; ++code) {
-    const uint8_t* g = plat::glyph(code);
+    const uint8_t* g = draw::glyph(code);
     ASSERT_NE(g, nullptr) << code;
     std::vector<uint8_t> rows(g, g + 16);
     EXPECT_NE(rows, std::vector<uint8_t>(16, 0)) << "blank glyph " << code;
@@ -324,11 +324,11 @@ TEST(Canvas, EveryPrimitiveIsSafeWithWildNumbers) {
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float wild[] = {nan, inf, -inf, 3e38f, -3e38f, 2147483648.0f, -2147483904.0f, 1e-30f};
-  plat::Image img;
+  draw::Image img;
   img.cell_w = img.cell_h = 2;
   img.cells = 1;
   img.px.assign(4, 0xFF00FF00);
-  plat::Canvas c(32, 24);
+  draw::Canvas c(32, 24);
   for (float v : wild) {
     for (int slot = 0; slot < 4; ++slot) {
       float a[4] = {4, 5, 20, 15};
@@ -344,7 +344,7 @@ TEST(Canvas, EveryPrimitiveIsSafeWithWildNumbers) {
     }
   }
   // Nothing is drawn from a NaN or infinite number.
-  plat::Canvas d(32, 24);
+  draw::Canvas d(32, 24);
   for (float v : {nan, inf, -inf}) {
     d.rect(v, 0, 5, 5);
     d.rect(0, 0, v, 5);
@@ -365,7 +365,7 @@ TEST(Canvas, EveryPrimitiveIsSafeWithWildNumbers) {
 // of placements that each change something the kept rows depend on (one
 // keeper for all, as an item keeps one), and when drawn again unchanged.
 TEST(Canvas, KeptScaledFrameDrawsTheSamePixelsAsResampling) {
-  plat::Image img;
+  draw::Image img;
   img.cell_w = 9;
   img.cell_h = 7;
   img.cells = 2;
@@ -389,10 +389,10 @@ TEST(Canvas, KeptScaledFrameDrawsTheSamePixelsAsResampling) {
       {30.5f, 20.25f, 2.8f, 0, 0xFFFFFF}, {5, 5, 1, 0, 0xFFFFFF},
       {1.5f, 1.5f, 11.2f, 1, 0xFFFFFF},   {1.5f, 1.5f, 11.2f, 1, 0xFFFFFF},
   };
-  plat::ScaledFrame keep;
+  draw::ScaledFrame keep;
   for (const Case& k : cases) {
-    plat::Canvas fresh(40, 30), kept(40, 30);
-    for (plat::Canvas* c : {&fresh, &kept}) {
+    draw::Canvas fresh(40, 30), kept(40, 30);
+    for (draw::Canvas* c : {&fresh, &kept}) {
       c->set_clear_color(10, 20, 30);
       c->cls();
       c->set_color(int(k.color >> 16), int(k.color >> 8 & 0xFF), int(k.color & 0xFF));
@@ -429,8 +429,8 @@ TEST(Canvas, OutlinedTextMatchesItsFivePlainTexts) {
                             {20, 40},     {583, 10}, {590, 10},   {599, 10}, {37, 8}};
   for (const std::string& s : texts) {
     for (const auto& at : spots) {
-      plat::Canvas want(600, 44), got(600, 44);
-      for (plat::Canvas* c : {&want, &got}) {
+      draw::Canvas want(600, 44), got(600, 44);
+      for (draw::Canvas* c : {&want, &got}) {
         c->set_clear_color(20, 40, 60);
         c->cls();
         c->set_color(0, 255, 0);
@@ -454,12 +454,12 @@ TEST(Canvas, OutlinedTextMatchesItsFivePlainTexts) {
 }
 
 TEST(Canvas, TruncToIntSaturates) {
-  EXPECT_EQ(plat::trunc_to_int(-2.7f), -2);
-  EXPECT_EQ(plat::trunc_to_int(2.7f), 2);
-  EXPECT_EQ(plat::trunc_to_int(std::numeric_limits<float>::quiet_NaN()), 0);
-  EXPECT_EQ(plat::trunc_to_int(1e20f), 2147483647);
-  EXPECT_EQ(plat::trunc_to_int(-1e20f), -2147483647 - 1);
-  EXPECT_EQ(plat::trunc_to_int(-std::numeric_limits<float>::infinity()), -2147483647 - 1);
+  EXPECT_EQ(draw::trunc_to_int(-2.7f), -2);
+  EXPECT_EQ(draw::trunc_to_int(2.7f), 2);
+  EXPECT_EQ(draw::trunc_to_int(std::numeric_limits<float>::quiet_NaN()), 0);
+  EXPECT_EQ(draw::trunc_to_int(1e20f), 2147483647);
+  EXPECT_EQ(draw::trunc_to_int(-1e20f), -2147483647 - 1);
+  EXPECT_EQ(draw::trunc_to_int(-std::numeric_limits<float>::infinity()), -2147483647 - 1);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 
 namespace {
 
-plat::Image solid(int w, int h, uint32_t argb = 0xFFFFFFFF) {
-  plat::Image img;
+draw::Image solid(int w, int h, uint32_t argb = 0xFFFFFFFF) {
+  draw::Image img;
   img.cell_w = w;
   img.cell_h = h;
   img.cells = 1;
@@ -19,21 +19,21 @@ plat::Image solid(int w, int h, uint32_t argb = 0xFFFFFFFF) {
 // 12 x 10, opaque except a transparent hole at texels 3..8 x 3..6 and a
 // soft rim of alpha around half on the right, so scaled edges fall on both
 // sides of the drawing threshold.
-plat::Image holed() {
-  plat::Image img = solid(12, 10, 0xFF406080);
+draw::Image holed() {
+  draw::Image img = solid(12, 10, 0xFF406080);
   for (int y = 3; y < 7; ++y)
     for (int x = 3; x < 9; ++x) img.px[size_t(y) * 12 + x] = 0;
   for (int y = 0; y < 10; ++y) img.px[size_t(y) * 12 + 11] = y % 2 ? 0x80204030 : 0x60182430;
   return img;
 }
 
-const plat::Image kDot = solid(1, 1);
+const draw::Image kDot = solid(1, 1);
 
 TEST(Collision, HitsOpaquePixelsNotTransparentOnes) {
-  const plat::Image img = holed();
+  const draw::Image img = holed();
   for (float s : {0.35f, 0.5f, 0.7f, 1.0f, 1.4f, 2.8f}) {
     SCOPED_TRACE(s);
-    plat::CollisionLayers layers(64, 48);
+    draw::CollisionLayers layers(64, 48);
     const float x = 10.3f, y = 4.6f;
     // The middle of the top band of texels, and the middle of the hole.
     const float opaque_x = x + 6 * s, opaque_y = y + 1.5f * s;
@@ -52,21 +52,21 @@ TEST(Collision, HitsOpaquePixelsNotTransparentOnes) {
 }
 
 TEST(Collision, CountsExactlyWhatDrawingDraws) {
-  const plat::Image img = holed();
+  const draw::Image img = holed();
   const int w = 140, h = 36;  // rows of three 64-bit words
   for (float s : {0.35f, 0.7f, 1.0f, 1.3f, 2.8f}) {
     for (float off : {0.0f, 0.3f, 0.5f, 0.71f}) {
       SCOPED_TRACE(testing::Message() << "scale " << s << " offset " << off);
-      plat::Canvas c(w, h);
+      draw::Canvas c(w, h);
       c.set_scale(s, s);
-      plat::CollisionLayers written(w, h);
+      draw::CollisionLayers written(w, h);
       // One at the left edge, one across the first word boundary.
       const float xs[] = {-3 + off, 50 + off}, y = 2 + off / 2;
       for (float x : xs) {
         c.image(img, x, y, 0);
         written.write(5, img, 0, x, y, s, s);
       }
-      plat::CollisionLayers probe(w, h);
+      draw::CollisionLayers probe(w, h);
       int mismatches = 0;
       for (int py = 0; py < h; ++py)
         for (int px = 0; px < w; ++px) {
@@ -85,15 +85,15 @@ TEST(Collision, CountsExactlyWhatDrawingDraws) {
 }
 
 TEST(Collision, ClearEmptiesEveryLayer) {
-  const plat::Image screen = solid(64, 48);
-  plat::CollisionLayers layers(64, 48);
+  const draw::Image screen = solid(64, 48);
+  draw::CollisionLayers layers(64, 48);
   layers.write(0, kDot, 0, 0, 0, 1, 1);
   layers.write(3, solid(5, 5), 0, 40, 30, 1, 1);
   layers.write(3, kDot, 0, 63, 47, 1, 1);
   layers.write(31, solid(2, 2), 0, 10, 10, 3, 3);
   for (int l : {0, 3, 31}) EXPECT_TRUE(layers.test(l, screen, 0, 0, 0, 1, 1)) << l;
   layers.clear();
-  for (int l = 0; l < plat::CollisionLayers::kLayers; ++l)
+  for (int l = 0; l < draw::CollisionLayers::kLayers; ++l)
     EXPECT_FALSE(layers.test(l, screen, 0, 0, 0, 1, 1)) << l;
   // Written again after a clear, only the new marks count.
   layers.write(3, kDot, 0, 20, 20, 1, 1);
@@ -102,7 +102,7 @@ TEST(Collision, ClearEmptiesEveryLayer) {
 }
 
 TEST(Collision, OnlyWindowPixelsCountAndWildNumbersAreSafe) {
-  plat::CollisionLayers layers(64, 48);
+  draw::CollisionLayers layers(64, 48);
   // Half of this lies left of the window; its outside half marks nothing.
   layers.write(1, solid(10, 4), 0, -5, 0, 1, 1);
   EXPECT_FALSE(layers.test(1, solid(5, 4), 0, -5, 0, 1, 1));
@@ -110,7 +110,7 @@ TEST(Collision, OnlyWindowPixelsCountAndWildNumbersAreSafe) {
 
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  const plat::Image img = solid(4, 4);
+  const draw::Image img = solid(4, 4);
   for (float v : {nan, inf, -inf, 0.0f, -1.0f}) {
     layers.write(2, img, 0, 1, 1, v, 1);
     EXPECT_FALSE(layers.test(1, img, 0, 0, 0, 1, v));

@@ -76,9 +76,9 @@ std::string make_bmp(int w, int h, int bpp, const std::vector<uint32_t>& argb) {
   return s;
 }
 
-std::unique_ptr<plat::Image> decode(const std::string& bytes, int cw, int ch, int cells,
+std::unique_ptr<draw::Image> decode(const std::string& bytes, int cw, int ch, int cells,
                                     std::string* error = nullptr) {
-  return plat::decode_image(bytes.data(), bytes.size(), cw, ch, cells, error);
+  return draw::decode_image(bytes.data(), bytes.size(), cw, ch, cells, error);
 }
 
 std::string write_file(const std::string& name, const std::string& bytes) {
@@ -216,15 +216,15 @@ TEST(Image, ErrorsNameTheFile) {
     SCOPED_TRACE(c.name);
     std::string path = write_file(c.name, c.bytes);
     std::string error;
-    EXPECT_EQ(plat::load_image(path, c.cw, c.ch, c.cells, &error), nullptr);
+    EXPECT_EQ(draw::load_image(path, c.cw, c.ch, c.cells, &error), nullptr);
     EXPECT_EQ(error.rfind(path + " in " + folder + ": ", 0), 0u) << error;
     EXPECT_NE(error.find(c.want), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
   }
   std::string error;
-  EXPECT_EQ(plat::load_image(testing::TempDir() + "no/such.bmp", &error), nullptr);
+  EXPECT_EQ(draw::load_image(testing::TempDir() + "no/such.bmp", &error), nullptr);
   EXPECT_EQ(error, testing::TempDir() + "no/such.bmp in " + folder + ": No such file or directory");
-  auto ok = plat::load_image(write_file("ok.bmp", good), 94, 100, 2, &error);
+  auto ok = draw::load_image(write_file("ok.bmp", good), 94, 100, 2, &error);
   ASSERT_NE(ok, nullptr) << error;
   EXPECT_EQ(ok->cells, 2);
 }
@@ -284,7 +284,7 @@ TEST(Image, ReadsDirectColourPixelsPastAPalette) {
     for (uint32_t p : four) want.push_back(p == kMagenta ? 0 : p);
     EXPECT_EQ(img->px, want);
     const std::string path = write_file("palette" + std::to_string(bpp) + ".bmp", bmp);
-    EXPECT_NE(plat::load_image(path, &error), nullptr) << error;
+    EXPECT_NE(draw::load_image(path, &error), nullptr) << error;
   }
 }
 
@@ -333,7 +333,7 @@ TEST(Image, HostileFilesAreRefusedWithoutReadingThem) {
     // hanging it; the one that decodes runs here.
     auto load = std::async(c.loads ? std::launch::deferred : std::launch::async, [&] {
       std::string error;
-      auto img = plat::load_image(path, &error);
+      auto img = draw::load_image(path, &error);
       return std::make_pair(img != nullptr, error);
     });
     if (load.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) {
@@ -356,9 +356,9 @@ TEST(Image, MaskColourIsExact) {
   auto def = decode(bmp, 0, 0, 0);
   ASSERT_NE(def, nullptr);
   EXPECT_EQ(def->px, (std::vector<uint32_t>{0, 0xFF00FF00, 0xFFFE00FF, 0xFF00FE00}));
-  plat::set_mask_color(0, 255, 0);
+  draw::set_mask_color(0, 255, 0);
   auto green = decode(bmp, 0, 0, 0);
-  plat::set_mask_color(255, 0, 255);
+  draw::set_mask_color(255, 0, 255);
   ASSERT_NE(green, nullptr);
   EXPECT_EQ(green->px, (std::vector<uint32_t>{kMagenta, 0, 0xFFFE00FF, 0xFF00FE00}));
 }
@@ -375,8 +375,8 @@ TEST(Image, HonoursAlphaOf32BitPictures) {
 
 // ---------------------------------------------------------------- drawing
 
-plat::Image make_image(int w, int h, const std::vector<uint32_t>& px, int cells = 1) {
-  plat::Image img;
+draw::Image make_image(int w, int h, const std::vector<uint32_t>& px, int cells = 1) {
+  draw::Image img;
   img.cell_w = w;
   img.cell_h = h;
   img.cells = cells;
@@ -390,9 +390,9 @@ TEST(ImageDraw, ScaleOneReproducesTexelsAndClips) {
   px[7] = 0;           // transparent
   px[8] = 0x7F7F7F7F;  // below half alpha
   px[9] = 0x80402010;  // half alpha: drawn opaque, un-premultiplied
-  const plat::Image img = make_image(6, 4, px);
+  const draw::Image img = make_image(6, 4, px);
   for (int dx : {0, -2, 7}) {
-    plat::Canvas c(11, 7);
+    draw::Canvas c(11, 7);
     c.set_clear_color(1, 2, 3);
     c.cls();
     c.image(img, float(dx), 2, 0);
@@ -411,14 +411,14 @@ TEST(ImageDraw, ScaleOneReproducesTexelsAndClips) {
 }
 
 TEST(ImageDraw, ScaledCoverageFollowsPixelCentres) {
-  const plat::Image img = make_image(2, 2, std::vector<uint32_t>(4, 0xFFFFFFFF));
+  const draw::Image img = make_image(2, 2, std::vector<uint32_t>(4, 0xFFFFFFFF));
   struct Case {
     float x, s;
     int first, last;
   };
   for (const Case& c : {Case{0, 2, 0, 3}, Case{0.5f, 2, 0, 3}, Case{0.6f, 2, 1, 4},
                         Case{3, 0.5f, 3, 3}, Case{1.2f, 1.5f, 1, 3}}) {
-    plat::Canvas cv(12, 12);
+    draw::Canvas cv(12, 12);
     cv.set_scale(c.s, c.s);
     cv.image(img, c.x, c.x, 0);
     for (int i = 0; i < 12; ++i) {
@@ -440,7 +440,7 @@ TEST(ImageDraw, ScaledEdgesShowNoMaskFringe) {
   ASSERT_NE(img, nullptr);
   for (float s : {0.35f, 0.7f, 1.3f, 2.8f}) {
     for (float off : {0.0f, 0.25f, 0.5f, 0.8f}) {
-      plat::Canvas c(60, 60);
+      draw::Canvas c(60, 60);
       c.set_scale(s, s);
       c.image(*img, 3 + off, 5 + off * 0.5f, 0);
       int drawn = 0;
@@ -460,8 +460,8 @@ TEST(ImageDraw, ScaledEdgesShowNoMaskFringe) {
 }
 
 TEST(ImageDraw, MultipliesByTheDrawingColour) {
-  const plat::Image img = make_image(3, 1, {0xFFFFFFFF, 0xFFC86432, 0x80804020});
-  plat::Canvas c(3, 1);
+  const draw::Image img = make_image(3, 1, {0xFFFFFFFF, 0xFFC86432, 0x80804020});
+  draw::Canvas c(3, 1);
   c.set_color(128, 255, 0);
   c.image(img, 0, 0, 0);
   EXPECT_EQ(c.pixel(0, 0), 0x80FF00u);
@@ -478,9 +478,9 @@ TEST(ImageDraw, FramesAreDrawnFromTheirOwnCellOnly) {
   // read past cell 0 while scaling would tint or thin its edges.
   std::vector<uint32_t> px(4 * 4, 0xFFFF0000);
   px.resize(32, 0);
-  const plat::Image img = make_image(4, 4, px, 2);
+  const draw::Image img = make_image(4, 4, px, 2);
   for (float s : {0.7f, 2.8f}) {
-    plat::Canvas c(20, 20);
+    draw::Canvas c(20, 20);
     c.set_scale(s, s);
     c.image(img, 1.25f, 1.25f, 0);
     int n = 0;

@@ -57,11 +57,11 @@ TEST(BackendCommon, HeldButtons) {
 // The band is what a backend sends: a row left out would stay stale on
 // screen, so each case checks both the band and the copy.
 TEST(BackendCommon, ShownFrameSendsTheRowsThatChanged) {
-  plat::Canvas c(8, 6);
+  draw::Canvas c(8, 6);
   std::vector<uint32_t> screen(8 * 6, 0xDEADBEEF);
   plat::ShownFrame shown;
   auto send = [&] { return shown.copy(c, screen.data(), 8 * 4, 8, 6); };
-  const plat::Canvas& shown_c = c;
+  const draw::Canvas& shown_c = c;
   auto same = [&] { return std::memcmp(screen.data(), shown_c.pixels(), screen.size() * 4) == 0; };
 
   plat::RowBand b = send();  // the first frame goes out whole, even if equal
@@ -89,7 +89,7 @@ TEST(BackendCommon, ShownFrameSendsTheRowsThatChanged) {
 }
 
 TEST(BackendCommon, ShownFrameAsPageBytes) {
-  plat::Canvas c(2, 2);
+  draw::Canvas c(2, 2);
   c.set_clear_color(0x12, 0x34, 0x56);
   c.cls();
   std::vector<uint8_t> page(2 * 2 * 4);
@@ -110,7 +110,7 @@ TEST(BackendCommon, ShownFrameAsPageBytes) {
 // Scaled, every device pixel is its game pixel's and the margin is black;
 // a later frame rewrites only the device rows of the game rows that changed.
 TEST(BackendCommon, ShownFrameScaled) {
-  plat::Canvas c(8, 6);
+  draw::Canvas c(8, 6);
   c.set_clear_color(10, 20, 30);
   c.cls();
   const int dw = 8 * 3 + 5, dh = 6 * 3 + 4;  // scale 3, margins 2 | 3 and 2 | 2

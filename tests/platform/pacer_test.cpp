@@ -11,7 +11,7 @@ class FakeClock : public plat::Backend {
  public:
   bool open_window(std::string*) override { return true; }
   void pump(plat::Input&) override {}
-  void show(const plat::Canvas&) override {}
+  void show(const draw::Canvas&) override {}
   uint32_t ticks() override { return now; }
   void sleep(uint32_t ms) override {
     sleeps.push_back(ms);

@@ -72,13 +72,13 @@ class RandomInput {
       TItem* it = here[size_t(roll(int(here.size())))];
       float cx = it->x + float(it->gfx ? it->gfx->cell_w : 0) / 4;
       float cy = it->y + float(it->gfx ? it->gfx->cell_h : 0) / 4;
-      *x = plat::trunc_to_int((cx + view_x) * zoom);
-      *y = plat::trunc_to_int((cy + view_y) * zoom);
+      *x = draw::trunc_to_int((cx + view_x) * zoom);
+      *y = draw::trunc_to_int((cy + view_y) * zoom);
       return;
     }
     TRoom* room = rooms[size_t(roll(5))];
-    *x = plat::trunc_to_int((room->coords[0] * 0.6f + room->coords[4] * 0.4f + view_x) * zoom);
-    *y = plat::trunc_to_int((room->coords[1] * 0.6f + room->coords[5] * 0.4f + view_y) * zoom);
+    *x = draw::trunc_to_int((room->coords[0] * 0.6f + room->coords[4] * 0.4f + view_x) * zoom);
+    *y = draw::trunc_to_int((room->coords[1] * 0.6f + room->coords[5] * 0.4f + view_y) * zoom);
   }
 
   std::mt19937 rng_;

@@ -69,14 +69,14 @@ class Run : public GameTest {
   // A window pixel where only this item of its room draws, found by
   // drawing each item alone the way the hit test places it.
   void aim(TItem* target, int* x, int* y) {
-    plat::Canvas c;
+    draw::Canvas c;
     auto coverage = [&](TItem* it) {
       c.set_clear_color(1, 2, 3);
       c.cls();
       float s = 0.5f * zoom;
       c.set_scale(s, s);
-      c.image(*it->gfx, float(plat::trunc_to_int((view_x + it->x) * zoom)),
-              float(plat::trunc_to_int((view_y + it->y) * zoom)), 0);
+      c.image(*it->gfx, float(draw::trunc_to_int((view_x + it->x) * zoom)),
+              float(draw::trunc_to_int((view_y + it->y) * zoom)), 0);
       std::vector<bool> on(640 * 480);
       for (int i = 0; i < 640 * 480; ++i) on[size_t(i)] = c.pixels()[i] != 0x010203u;
       return on;

@@ -25,7 +25,7 @@ inline uint64_t fnv(const uint32_t* p, size_t n) {
   return h;
 }
 
-inline std::string picture(const plat::Image* img) {
+inline std::string picture(const draw::Image* img) {
   if (!img) return "none";
   return std::to_string(img->cell_w) + "x" + std::to_string(img->cell_h) + "x" +
          std::to_string(img->cells) + " " + std::to_string(fnv(img->px.data(), img->px.size()));
@@ -120,13 +120,13 @@ struct Trace {
 inline Trace follow(plat::HeadlessBackend& hb, int frames, uint32_t seed = 7) {
   Trace t;
   t.start = state_text();
-  const plat::Canvas& shown = hb.shown();
+  const draw::Canvas& shown = hb.shown();
   t.first_frame.assign(shown.pixels(), shown.pixels() + shown.width() * shown.height());
   RandomInput player(seed);
   for (int i = 0; i < frames; ++i) {
     player.script(hb);
     if (!frame()) break;
-    const plat::Canvas& c = hb.shown();
+    const draw::Canvas& c = hb.shown();
     t.frames.emplace_back(state_text(), fnv(c.pixels(), size_t(c.width() * c.height())));
   }
   return t;

@@ -40,7 +40,7 @@ void check_invariants() {
 void check_skipped_frame(plat::HeadlessBackend& hb, uint32_t made_at) {
   // The drawing happens on a copy swapped in for the frame, which then
   // goes back; the copy's storage is kept for the next check.
-  static plat::Canvas copy;
+  static draw::Canvas copy;
   copy = plat::canvas();
   std::swap(copy, plat::canvas());
   const uint32_t now = hb.ticks();
@@ -48,7 +48,7 @@ void check_skipped_frame(plat::HeadlessBackend& hb, uint32_t made_at) {
   draw_frame();
   hb.set_ticks(now);
   std::swap(copy, plat::canvas());
-  const plat::Canvas& shown = plat::canvas();
+  const draw::Canvas& shown = plat::canvas();
   const size_t n = size_t(shown.width()) * size_t(shown.height());
   ASSERT_TRUE(std::equal(shown.pixels(), shown.pixels() + n, copy.pixels()))
       << "a skipped frame differs from its drawing";

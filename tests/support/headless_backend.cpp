@@ -15,7 +15,7 @@ void HeadlessBackend::pump(Input& in) {
   queue_.clear();
 }
 
-void HeadlessBackend::show(const Canvas& frame) {
+void HeadlessBackend::show(const draw::Canvas& frame) {
   if (keep_frames_) shown_ = frame;
   ++frames_shown_;
 }

@@ -17,7 +17,7 @@ class HeadlessBackend : public Backend {
  public:
   bool open_window(std::string* error) override;
   void pump(Input& in) override;
-  void show(const Canvas& frame) override;
+  void show(const draw::Canvas& frame) override;
   uint32_t ticks() override { return now_; }
   void sleep(uint32_t ms) override { now_ += ms; }
   void sleep_until(uint32_t tick) override { sleep_until_own_clock(tick); }
@@ -41,13 +41,13 @@ class HeadlessBackend : public Backend {
   // Benchmarks and soaks skip the copy of every shown frame.
   void keep_frames(bool keep) { keep_frames_ = keep; }
 
-  const Canvas& shown() const { return shown_; }
+  const draw::Canvas& shown() const { return shown_; }
   int frames_shown() const { return frames_shown_; }
 
  private:
   std::vector<std::function<void(Input&)>> queue_;
   uint32_t now_ = 0;
-  Canvas shown_;
+  draw::Canvas shown_;
   int frames_shown_ = 0;
   bool fail_open_ = false;
   bool keep_frames_ = true;

@@ -50,7 +50,7 @@ TEST_F(FeedTest, AgeIsRightAcrossTheClockWrap) {
 }
 
 TEST_F(FeedTest, DrawsGreenTextWithABlackOutlineAndNothingWhenEmpty) {
-  plat::Canvas& c = plat::canvas();
+  draw::Canvas& c = plat::canvas();
   c.set_clear_color(9, 9, 9);
   c.cls();
   c.set_color(1, 2, 3);

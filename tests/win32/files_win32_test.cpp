@@ -150,7 +150,7 @@ TEST_F(WinFiles, WritersTakeTurnsUnderTheLockFile) {
 TEST_F(WinFiles, PicturesAreReadOnlyFromRegularFiles) {
   const fs::path table = scratch_.home() / "gfx" / "table.bmp";
   std::string error;
-  EXPECT_NE(plat::load_image(table.string(), &error), nullptr) << error;
+  EXPECT_NE(draw::load_image(table.string(), &error), nullptr) << error;
   struct Case {
     const char* name;
     const char* why;
@@ -167,7 +167,7 @@ TEST_F(WinFiles, PicturesAreReadOnlyFromRegularFiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     error.clear();
-    EXPECT_EQ(plat::load_image(c.name, &error), nullptr);
+    EXPECT_EQ(draw::load_image(c.name, &error), nullptr);
     EXPECT_EQ(error.rfind(std::string(c.name) + " in ", 0), 0u) << error;
     EXPECT_NE(error.find(here), std::string::npos) << error;
     EXPECT_NE(error.find(c.why), std::string::npos) << error;
@@ -190,7 +190,7 @@ TEST_F(WinFiles, RelativeNamesAreTakenFromTheProgramsFolder) {
   std::string line, error;
   EXPECT_EQ(plat::read_line_file("highscore.txt", &line), plat::LineRead::kRead);
   EXPECT_EQ(line, "78");
-  EXPECT_EQ(plat::load_image("gfx/none.bmp", &error), nullptr);
+  EXPECT_EQ(draw::load_image("gfx/none.bmp", &error), nullptr);
   EXPECT_EQ(error, "gfx/none.bmp in " + plat::narrow(deep) + ": No such file or directory");
   plat::set_base_folder(L"");
   EXPECT_FALSE(fs::exists("highscore.txt"));

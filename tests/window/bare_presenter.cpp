@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   plat::Input& in = plat::input();
-  plat::Canvas& c = plat::canvas();
+  draw::Canvas& c = plat::canvas();
   int background = 0, frame = 0;
   int last_x = 0, last_y = 0, last_held = 0, last_wheel = 0;
   for (;;) {
@@ -76,13 +76,13 @@ int main(int argc, char** argv) {
     c.set_color(255, 0, 255);
     c.rect(0, 0, 8, 8);
     c.set_color(0, 255, 255);
-    c.rect(plat::kWindowWidth - 8, plat::kWindowHeight - 8, 8, 8);
+    c.rect(draw::kWindowWidth - 8, draw::kWindowHeight - 8, 8, 8);
     if (blink) {
       c.set_color(255, 255, 255);
       c.rect(frame % 2 ? 570 : 600, 320, 30, 30);
     } else if (!still) {
       c.set_color(255, 255, 255);
-      c.rect(float(frame % (plat::kWindowWidth - 16)) + 8, 200, 16, 80);
+      c.rect(float(frame % (draw::kWindowWidth - 16)) + 8, 200, 16, 80);
     }
     plat::show();
     plat::delay(1);

@@ -16,8 +16,8 @@ namespace {
 
 // A 20 x 20 two-cell picture: cell 0 opaque in its left half, cell 1 in
 // its right half.
-plat::Image halves() {
-  plat::Image img;
+draw::Image halves() {
+  draw::Image img;
   img.cell_w = img.cell_h = 20;
   img.cells = 2;
   img.px.assign(2 * 20 * 20, 0);
@@ -32,7 +32,7 @@ plat::Image halves() {
 using Item = GameTest;
 
 TEST_F(Item, OpaquePixelsHoverAndTransparentOnesDoNotAtAnyZoom) {
-  plat::Image img = halves();
+  draw::Image img = halves();
   auto item = TItem::Create(10, 10, &img, "Halves", room_study);
   for (float z : {0.7f, 1.4f, 2.8f, 11.2f}) {
     const float s = 0.5f * z;
@@ -52,7 +52,7 @@ TEST_F(Item, OpaquePixelsHoverAndTransparentOnesDoNotAtAnyZoom) {
 }
 
 TEST_F(Item, TheHitTestUsesTheFirstCellWhateverIsShown) {
-  plat::Image img = halves();
+  draw::Image img = halves();
   auto item = TItem::Create(0, 0, &img, "Halves", room_study);
   item->active = 1;
   mouse_x = float(int(195 * 1.4f) + 2);
@@ -65,7 +65,7 @@ TEST_F(Item, TheHitTestUsesTheFirstCellWhateverIsShown) {
 // while the layers are those it wrote: cleared by anyone, or new ones, they
 // get it again.
 TEST_F(Item, TheCursorProbeIsWrittenAgainWhenTheLayersChanged) {
-  plat::Image img = halves();
+  draw::Image img = halves();
   auto item = TItem::Create(10, 10, &img, "Halves", room_study);
   mouse_x = 14 + 3;
   mouse_y = 14 + 3;
@@ -87,7 +87,7 @@ TEST_F(Item, TheHitMatchesWhatIsDrawnForTheRealPictures) {
   // does not draw, it does not.
   for (float z : {0.7f, 1.4f, 3.0f}) {
     zoom = z;
-    plat::Canvas& c = plat::canvas();
+    draw::Canvas& c = plat::canvas();
     c.set_clear_color(1, 2, 3);
     c.cls();
     // The hit test places the picture on whole pixels.
@@ -128,7 +128,7 @@ int second_action() {
 }
 
 TEST_F(Item, OverlappingItemsBothRunInArrayOrderAndTheLaterLabelWins) {
-  plat::Image img = halves();
+  draw::Image img = halves();
   auto a = TItem::Create(-20, -70, &img, "First", room_study);
   auto b = TItem::Create(-18, -68, &img, "Second", room_study);
   a->action = first_action;
@@ -145,7 +145,7 @@ TEST_F(Item, OverlappingItemsBothRunInArrayOrderAndTheLaterLabelWins) {
 
 TEST_F(Item, TheClickThatChangesTheRoomReachesNoItem) {
   // The hall's door phone under the pointer while the study is selected.
-  plat::Image img = halves();
+  draw::Image img = halves();
   auto probe = TItem::Create(60, 20, &img, "Probe", room_hall);
   probe->action = first_action;
   items[4] = probe.get();
@@ -160,7 +160,7 @@ TEST_F(Item, TheClickThatChangesTheRoomReachesNoItem) {
 }
 
 TEST_F(Item, TheDefaultActionPostsItsLineAndStampsTheClick) {
-  plat::Image img = halves();
+  draw::Image img = halves();
   auto item = TItem::Create(-20, -70, &img, "Halves", room_study);
   EXPECT_EQ(item->clicklabel, "This doesn't have a click event handler");
   EXPECT_EQ(item->enabled, 1);

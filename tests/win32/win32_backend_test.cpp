@@ -39,7 +39,7 @@ TEST(Win32Backend, MonitorScaleChangeKeepsTheGameAndThePointer) {
   HWND hwnd = nullptr;
   EnumThreadWindows(GetCurrentThreadId(), first_window, LPARAM(&hwnd));
   ASSERT_NE(hwnd, nullptr);
-  plat::Canvas frame;
+  draw::Canvas frame;
   plat::Input in;
   for (int dpi : {192, 120, 96}) {
     SCOPED_TRACE(dpi);

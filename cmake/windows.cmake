@@ -89,6 +89,13 @@ if(CRUNCHTIME_TESTS)
     ENVIRONMENT WT_XSHOT=${CRUNCHTIME_XSHOT} RUN_SERIAL TRUE)
 endif()
 
+# The floor the idle figures of Wine are held against
+# (scripts/wine_idle_cost.sh): a minimal Win32 program waking every 500 ms.
+add_executable(bare_win32 WIN32 tests/win32/bare_win32.cpp)
+target_compile_definitions(bare_win32 PRIVATE UNICODE _UNICODE)
+target_link_libraries(bare_win32 PRIVATE winmm)
+target_link_options(bare_win32 PRIVATE -municode)
+
 # The zip holds what a player needs, and the program asks Windows for
 # nothing but its own DLLs.
 if(CRUNCHTIME_TESTS)

@@ -46,13 +46,8 @@ set -- "${programs[0]}"
 source "$(dirname "$0")/../tests/window/lib.bash"
 wt_enter_scratch
 
-# CPU in nanoseconds, summed over the process's threads (the scheduler's
-# own count: clock ticks of 10 ms say nothing of an idle program), and its
-# wakes: the times its threads went to sleep of their own accord.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s }'; }
-wakes() {
-  cat /proc/"$1"/task/*/status 2>/dev/null | awk '$1 == "voluntary_ctxt_switches:" { s += $2 } END { printf "%d", s }'
-}
+cpu_ns() { wt_cpu_ns "$@"; }
+wakes() { wt_wakes "$@"; }
 status_kb() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/status"; }
 
 # Sets CPU, XCPU (percent of a core), WAKES (a second), RSS and HWM (MB) of

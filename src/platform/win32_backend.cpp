@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "draw/draw.h"
@@ -157,6 +158,13 @@ class Win32Backend : public Backend {
       in.on_close();
       close_pending_ = false;
     }
+    // A wait that ran out saw the queue empty (it wakes on input already
+    // there too): asking again would be one more trip to Wine's server or
+    // the system for nothing. What arrives meanwhile ends the next wait.
+    if (std::exchange(quiet_, false)) {
+      in_ = nullptr;
+      return;
+    }
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) {
@@ -179,7 +187,7 @@ class Win32Backend : public Backend {
     } else {
       band = shown_.copy_scaled(frame, screen_.data(), pitch, screen_w_, screen_h_, fit_);
     }
-    if (band.empty() || IsIconic(hwnd_)) return;  // a minimised window repaints when restored
+    if (band.empty() || minimised_) return;  // a minimised window repaints when restored
     if (paint(band.first, band.last, nullptr)) {
       failures_ = 0;
       return;
@@ -192,8 +200,8 @@ class Win32Backend : public Backend {
   // Wakes on the first input without taking it; pump() takes it.
   void wait_for_input(uint32_t tick) override {
     const int32_t ahead = int32_t(tick - ticks());
-    if (ahead > 0)
-      MsgWaitForMultipleObjectsEx(0, nullptr, DWORD(ahead), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    quiet_ = ahead > 0 && MsgWaitForMultipleObjectsEx(0, nullptr, DWORD(ahead), QS_ALLINPUT,
+                                                      MWMO_INPUTAVAILABLE) == WAIT_TIMEOUT;
   }
 
   void error_box(const std::string& message) override {
@@ -349,6 +357,7 @@ class Win32Backend : public Backend {
         if (in_) motion(lp);
         return true;
       case WM_SIZE:
+        minimised_ = wp == SIZE_MINIMIZED;
         resized();
         return false;
       case WM_DPICHANGED: {
@@ -415,6 +424,8 @@ class Win32Backend : public Backend {
   bool close_pending_ = false;
   int wheel_ = 0;
   int failures_ = 0;
+  bool quiet_ = false;      // the last wait for input ran out with none queued
+  bool minimised_ = false;  // from WM_SIZE, without asking the system each frame
   HeldButtons held_;
   HICON icon_ = nullptr;
   int dpi_ = 96;  // the monitor's scale, 96 at 100 %

@@ -131,6 +131,17 @@ wt_start_display() {
     { cat "$WT_TMP/xvfb.log" >&2; wt_fail "Xvfb on $DISPLAY does not answer"; }
 }
 
+# ---------------------------------------------------------------- cost
+
+# CPU in nanoseconds, summed over the process's threads (the scheduler's
+# own count: clock ticks of 10 ms say nothing of an idle program), and its
+# wakes: the times its threads went to sleep of their own accord.
+wt_cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s }'; }
+wt_wakes() {
+  cat /proc/"$1"/task/*/status 2>/dev/null |
+    awk '$1 == "voluntary_ctxt_switches:" { s += $2 } END { printf "%d", s }'
+}
+
 # ---------------------------------------------------------------- program
 
 # Runs a program in the background; its stdout goes to $WT_TMP/out and its

@@ -5,6 +5,9 @@
 # a preloaded library the moment their first frame is on the screen
 # (tests/window/first_frame_exit.cpp). Each run's wall time, CPU time (user
 # and system) and page faults are the kernel's figures for the process.
+# Both run with the settings the game gives itself (the compose file, the
+# D-Bus address, the x11 driver), so the bare program is not held to work
+# the game skips.
 #   scripts/startup_floor.sh [RUNS]      (default 20)
 # GAME=path runs another build of the game (for a before and after).
 # Prints the medians (with min and max) and the game's medians over the
@@ -28,6 +31,10 @@ import os, statistics, subprocess, sys, time
 
 runs, preload, game, bare = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
 env = dict(os.environ, LD_PRELOAD=preload)
+# What the game sets for itself before SDL starts (no compose table, no
+# D-Bus daemon, X's driver asked for by name), given to both so that
+# neither is measured with work the other skips.
+env.update(XCOMPOSEFILE="/dev/null", DBUS_SESSION_BUS_ADDRESS="disabled:", SDL_VIDEODRIVER="x11")
 
 
 def once(path):

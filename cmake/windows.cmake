@@ -44,15 +44,12 @@ if(CRUNCHTIME_TESTS)
   list(FILTER TEST_SOURCES EXCLUDE REGEX
     "/tests/(platform/(files|sdl_backend)|draw/image|rules/(hiscore_faults|kill_write|readonly_win))_test\\.cpp$")
   list(FILTER TEST_SOURCES EXCLUDE REGEX "/tests/(web|window)/")
-  add_library(crunchtime_headless STATIC tests/support/headless_backend.cpp)
-  target_include_directories(crunchtime_headless PUBLIC tests/support)
-  target_link_libraries(crunchtime_headless PUBLIC crunchtime_platform)
   add_executable(crunchtime_tests ${TEST_SOURCES})
-  target_include_directories(crunchtime_tests PRIVATE tests)
+  target_include_directories(crunchtime_tests PRIVATE tests tests/support)
   # Its headers as the system's, as the installed GoogleTest's are.
   target_include_directories(crunchtime_tests SYSTEM PRIVATE
     /usr/src/googletest/googletest/include)
-  target_link_libraries(crunchtime_tests PRIVATE crunchtime_game crunchtime_headless gtest
+  target_link_libraries(crunchtime_tests PRIVATE crunchtime_game gtest
     gtest_main)
   # GCC 12's -O3 sees overlapping copies in libstdc++'s own string code
   # where there are none (GCC bug 105329).

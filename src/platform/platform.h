@@ -3,7 +3,7 @@
 // draw) and nothing from SDL; the backends behind it are the real window
 // (sdl_backend.cpp, win32_backend.cpp on Windows), the browser
 // (web_backend.cpp) and, for tests and benchmarks, a scripted one
-// (tests/support/headless_backend.h).
+// (headless_backend.h).
 #pragma once
 
 #include <cstdint>

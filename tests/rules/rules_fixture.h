@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "headless_backend.h"
+#include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "rules/actions.h"
 #include "rules/ending.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "headless_backend.h"
+#include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "scratch_dir.h"
 #include "shell/game.h"

@@ -1,4 +1,4 @@
-#include "headless_backend.h"
+#include "platform/headless_backend.h"
 
 namespace plat {
 

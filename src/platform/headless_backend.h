@@ -1,7 +1,9 @@
-// The scripted backend of tests and benchmarks: no window; the clock is
-// virtual and moves only when the game sleeps or waits for input, or when
-// a test calls set_ticks() or advance(); the last shown frame can be read
-// back.
+// The null backend, for tests and benchmarks: no window, input as scripted,
+// and a virtual clock of its own (it overrides ticks(), both sleeps and
+// wait_for_input()). The clock stands still until something moves it:
+// sleep() and sleep_until() move it on, wait_for_input() jumps it to the
+// tick asked for unless scripted input is waiting, and set_ticks() and
+// advance() set it from outside. The last shown frame can be read back.
 #pragma once
 
 #include <functional>

@@ -137,10 +137,6 @@ std::string first_line(std::string_view bytes);
 bool write_line_file(const std::string& path, const std::string& line,
                      const std::function<bool(const std::string* old_line)>& replace = {},
                      bool* busy = nullptr);
-// The Windows program's files (pictures, the best score) are found beside
-// it wherever it is started from, and named so in messages (only in the
-// Windows build).
-void use_program_folder();
 
 // ---------------------------------------------------------------- backend
 
@@ -152,8 +148,32 @@ void sleep_ticks(uint32_t ms);
 // Sleeps until monotonic_ticks() reaches `tick` (at once if it has).
 void sleep_until_tick(uint32_t tick);
 
-// The OS side: window, events, presentation, clock. What the real backends
-// share beyond the clock is in platform/backend_common.h.
+// What a backend runs: the game's frames, and what the system tells the
+// game between them (shell/run.cpp is the one there is).
+class Game {
+ public:
+  virtual ~Game() = default;
+  // One frame: the wait for its slot, input, update, drawing, showing.
+  // False when the game has ended.
+  virtual bool frame() = 0;
+  // After a frame: true when every frame until input arrives or the tick
+  // *until would show the same, so the loop may sleep till then.
+  virtual bool may_sleep(uint32_t* until) = 0;
+  // The label of what the pointer is on, empty when none.
+  virtual const std::string& pointed_at() const = 0;
+  // The system may end the program from here on without another word (a
+  // page hidden): the run is kept now.
+  virtual void keep() = 0;
+  // Another copy of the game changed the files it shares (the page's
+  // other tabs): the best score is read again.
+  virtual void files_changed() = 0;
+  // The frames have ended: the last call.
+  virtual void ended() = 0;
+};
+
+// The OS side: window, events, presentation, clock, and how the game's
+// frames are run. What the real backends share beyond the clock is in
+// platform/backend_common.h.
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -181,6 +201,23 @@ class Backend {
   // Input is queued for a later frame, or a button or finger is held:
   // frames must go on even when nothing on screen changes.
   virtual bool busy() const { return false; }
+  // Runs the game's frames until one ends the game. The base's way is a
+  // loop of its own: each frame waits for its slot, and while the game may
+  // sleep the loop waits for input (idle_until()); then game.ended(), and
+  // true. A system that calls us instead (the page) sets its calls up and
+  // returns false at once: when the frames end it calls game.ended() and
+  // then shutdown() itself.
+  virtual bool run(Game& game);
+  // The run in progress, kept between sessions where the system keeps one
+  // (the page's storage); elsewhere none is kept and none found.
+  virtual bool keeps_runs() const { return false; }
+  // The kept run's text; false when there is none.
+  virtual bool kept_run(std::string* /*text*/) { return false; }
+  // Keeps `text` as the run, or with null forgets the one kept.
+  virtual void keep_run(const std::string* /*text*/) {}
+  // What became of the kept run at start-up ("none", "restored",
+  // "dropped: WHY"), and a line for the player when one was lost.
+  virtual void note_kept_run(const std::string& /*what*/, const std::string& /*line*/) {}
 
  protected:
   void sleep_until_own_clock(uint32_t tick) {
@@ -192,12 +229,10 @@ class Backend {
 std::unique_ptr<Backend> make_sdl_backend();
 std::unique_ptr<Backend> make_web_backend();    // only in the browser build
 std::unique_ptr<Backend> make_win32_backend();  // only in the Windows build
-// Called by the browser backend whenever input arrives, to wake a loop
-// that sleeps.
-void set_web_input_hook(void (*hook)());
-// Where a finger held still points (the page's pixels), for a label the
-// finger does not cover; false when none does.
-bool web_finger_pointing(double* page_x, double* page_y);
+// First thing in a program that plays, before anything else is allocated:
+// what the system wants done then (the backend file of each system has
+// it). False when the program cannot go on.
+bool prepare_process();
 
 // Frame pacing on the 16/17/17 ms schedule; a late frame restarts it from
 // the present moment. Differences are taken unsigned so the 32-bit tick

@@ -1,8 +1,10 @@
 // The browser: html5 events in, the finished frame onto a 2D canvas
-// (#canvas), the clock from the page. The browser owns the loop, so sleep()
-// returns at once (see shell/web_main.cpp). The game's files live in the
-// page's storage (files_web.cpp).
+// (#canvas), the clock from the page. The page owns the loop: it calls one
+// frame per animation tick, so sleep() returns at once. The game's files
+// live in the page's storage (files_web.cpp), and so does the run in
+// progress.
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
@@ -56,7 +58,74 @@ EM_JS(void, js_show_error, (const char* message), {
   var text = UTF8ToString(message);
   if (Module.showError) Module.showError(text);
 });
+
+// The run's own key, apart from the line files' "crunchtime:" keys: nothing
+// done with it can reach the best score. Storage that cannot be used keeps
+// nothing, and the game goes on.
+EM_JS(int, js_run_length, (), {
+  try {
+    var t = localStorage.getItem('crunchtime-run');
+    return t === null ? -1 : lengthBytesUTF8(t);
+  } catch (e) {
+    return -1;
+  }
+});
+EM_JS(void, js_run_read, (char* out, int cap), {
+  try {
+    var t = localStorage.getItem('crunchtime-run');
+    if (t !== null) stringToUTF8(t, out, cap);
+  } catch (e) {
+  }
+});
+EM_JS(void, js_run_write, (const char* text), {
+  try {
+    localStorage.setItem('crunchtime-run', UTF8ToString(text));
+  } catch (e) {
+  }
+});
+EM_JS(void, js_run_forget, (), {
+  try {
+    localStorage.removeItem('crunchtime-run');
+  } catch (e) {
+  }
+});
+// What became of the saved run, for the page's tests; and a line under the
+// game when one was dropped.
+EM_JS(void, js_run_note, (const char* what, const char* line), {
+  if (window.crunchtime) window.crunchtime.savedRun = UTF8ToString(what);
+  var l = document.getElementById('line');
+  if (line && l) {
+    l.className = 'notice';
+    l.textContent = UTF8ToString(line);
+  }
+});
+// A page that is hidden may be frozen or thrown away without another word.
+EM_JS(void, js_run_watch, (), {
+  var keep = function () { _crunchtime_keep_run(); };
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') keep();
+  });
+  window.addEventListener('pagehide', keep);
+  document.addEventListener('freeze', keep);
+});
+
+// The label of what a held finger points at, above the finger on the page
+// (the game draws it under the finger too, where the finger hides it).
+EM_JS(void, js_finger_label, (const char* text, double x, double y), {
+  if (Module.fingerLabel) Module.fingerLabel(UTF8ToString(text), x, y);
+});
+
+EM_JS(void, js_game_ended, (), {
+  if (Module.gameEnded) Module.gameEnded();
+});
 // clang-format on
+
+// A save longer than this is no save of ours.
+constexpr int kMaxSavedRun = 1 << 20;
+
+// Animation ticks jitter by a millisecond or so; a tick this close to its
+// slot counts as on time.
+constexpr uint32_t kEarlyMs = 2;
 
 constexpr const char* kCanvas = "#canvas";
 
@@ -68,11 +137,81 @@ constexpr uint32_t kLongPressMs = 1000;
 // stays behind.
 constexpr int kAway = -1000;
 
-void (*g_input_hook)() = nullptr;
 struct {
   bool on = false;
   double x = 0, y = 0;
 } g_pointing;
+
+// The page's loop. Frames keep the desktop's 16/17/17 schedule: a tick that
+// comes early (a display faster than 60 Hz) is skipped, one that comes late
+// restarts the schedule. While nothing changes no tick is asked for at all:
+// input, or a timer for the next timed change, asks for the next one. It
+// lives outside the backend, which the game's end takes down.
+Game* g_game = nullptr;  // null before the frames begin and once they end
+bool g_asked = false;    // an animation tick is asked for
+long g_timer = 0;        // the timer that ends a sleep, 0 when none
+
+EM_BOOL tick(double, void*);
+
+void ask() {
+  if (g_asked || !g_game) return;
+  g_asked = true;
+  emscripten_request_animation_frame(tick, nullptr);
+}
+
+// Input arrived, or something else the frames show: a sleep ends.
+void wake() {
+  if (!g_game) return;
+  if (g_timer) emscripten_clear_timeout(g_timer);
+  g_timer = 0;
+  ask();
+}
+
+// The timer ends a sleep at a timed change: its frame is made right here,
+// not at an animation tick asked for from here (one wake, not two).
+void on_timer(void*) {
+  g_timer = 0;
+  if (!g_asked) tick(0, nullptr);
+}
+
+void finger_label(const std::string& pointed_at) {
+  static std::string shown;
+  static double shown_x = 0, shown_y = 0;
+  const std::string text = g_pointing.on ? pointed_at : std::string();
+  const double x = g_pointing.x, y = g_pointing.y;
+  if (text == shown && (text.empty() || (x == shown_x && y == shown_y))) return;
+  shown = text;
+  shown_x = x;
+  shown_y = y;
+  js_finger_label(text.c_str(), x, y);
+}
+
+EM_BOOL tick(double, void*) {
+  g_asked = false;
+  if (!g_game) return false;
+  if (!frame_due(kEarlyMs)) {
+    ask();
+    return false;
+  }
+  Game& game = *g_game;
+  const bool going = game.frame();
+  finger_label(game.pointed_at());
+  if (!going) {
+    g_game = nullptr;
+    game.ended();
+    shutdown();
+    js_game_ended();
+    return false;
+  }
+  uint32_t until = 0;
+  if (game.may_sleep(&until)) {
+    const int32_t ahead = int32_t(until - uint32_t(millisecs()));
+    g_timer = emscripten_set_timeout(on_timer, ahead > 0 ? ahead : 0, nullptr);
+  } else {
+    ask();
+  }
+  return false;
+}
 
 class WebBackend : public Backend {
  public:
@@ -139,18 +278,50 @@ class WebBackend : public Backend {
 
   void error_box(const std::string& message) override { js_show_error(message.c_str()); }
 
+  bool run(Game& game) override {
+    g_game = &game;
+    js_run_watch();
+    ask();
+    return false;
+  }
+
+  bool keeps_runs() const override { return true; }
+
+  bool kept_run(std::string* text) override {
+    const int n = js_run_length();
+    if (n < 0) return false;
+    text->clear();
+    if (n <= kMaxSavedRun) {
+      text->resize(size_t(n) + 1);
+      js_run_read(text->data(), n + 1);
+      text->resize(size_t(n));
+    }
+    return true;
+  }
+
+  void keep_run(const std::string* text) override {
+    if (text)
+      js_run_write(text->c_str());
+    else
+      js_run_forget();
+  }
+
+  void note_kept_run(const std::string& what, const std::string& line) override {
+    js_run_note(what.c_str(), line.empty() ? nullptr : line.c_str());
+  }
+
  private:
   void push_motion(int x, int y) {
     queue_.motion(x, y);
-    if (g_input_hook) g_input_hook();
+    wake();
   }
   void push_button(int b, bool down, int x, int y) {
     queue_.button(b, down, x, y);
-    if (g_input_hook) g_input_hook();
+    wake();
   }
   void push_wheel(int notches, bool own_frame) {
     queue_.wheel(notches, own_frame);
-    if (g_input_hook) g_input_hook();
+    wake();
   }
 
   // Page pixels to canvas pixels.
@@ -205,7 +376,7 @@ class WebBackend : public Backend {
     const int code = key_from_dom(e->code);
     if (!code) return false;
     self->queue_.key(code, type == EMSCRIPTEN_EVENT_KEYDOWN, e->repeat);
-    if (g_input_hook) g_input_hook();
+    wake();
     return true;  // Page Up / Page Down do not scroll the page
   }
 
@@ -332,7 +503,7 @@ class WebBackend : public Backend {
       pinch_state_.steps = pinch_.move(spread());
       midpoint(&pinch_state_.x, &pinch_state_.y);
       queue_.pinch(pinch_state_);
-      if (g_input_hook) g_input_hook();
+      wake();
       return;
     }
     if (id != t.id) return;
@@ -371,14 +542,21 @@ std::unique_ptr<Backend> make_web_backend() {
   return std::make_unique<WebBackend>();
 }
 
-void set_web_input_hook(void (*hook)()) {
-  g_input_hook = hook;
-}
-
-bool web_finger_pointing(double* page_x, double* page_y) {
-  *page_x = g_pointing.x;
-  *page_y = g_pointing.y;
-  return g_pointing.on;
+bool prepare_process() {
+  return true;
 }
 
 }  // namespace plat
+
+// The page says it may be frozen or thrown away (js_run_watch).
+extern "C" EMSCRIPTEN_KEEPALIVE void crunchtime_keep_run() {
+  if (plat::g_game) plat::g_game->keep();
+}
+
+// Another tab changed the stored best: the panel shows it, as a start-up
+// now would.
+extern "C" EMSCRIPTEN_KEEPALIVE void crunchtime_best_changed() {
+  if (!plat::g_game) return;
+  plat::g_game->files_changed();
+  plat::wake();
+}

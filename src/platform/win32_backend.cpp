@@ -428,10 +428,14 @@ class Win32Backend : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> make_win32_backend() {
+bool prepare_process() {
   // Its pictures and best score are beside the program, as its README
   // says, whatever folder it was started from.
   use_program_folder();
+  return true;
+}
+
+std::unique_ptr<Backend> make_win32_backend() {
   return std::make_unique<Win32Backend>();
 }
 

@@ -6,6 +6,7 @@
 
 #include "game_fixture.h"
 #include "rules/ending.h"
+#include "shell/run.h"
 #include "shell/view.h"
 #include "ui/alert.h"
 #include "ui/message_feed.h"

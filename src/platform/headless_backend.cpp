@@ -10,9 +10,9 @@ bool HeadlessBackend::open_window(std::string* error) {
   return true;
 }
 
-void HeadlessBackend::pump(Input& in) {
-  for (auto& event : queue_) event(in);
-  queue_.clear();
+void HeadlessBackend::poll(InputQueue& q) {
+  for (auto& event : script_) event(q);
+  script_.clear();
 }
 
 void HeadlessBackend::show(const Canvas& frame) {
@@ -21,33 +21,37 @@ void HeadlessBackend::show(const Canvas& frame) {
 }
 
 void HeadlessBackend::move_mouse(int x, int y) {
-  queue_.push_back([x, y](Input& in) { in.on_motion(x, y); });
+  x_ = x;
+  y_ = y;
+  script_.push_back([x, y](InputQueue& q) { q.motion(x, y); });
 }
 
 void HeadlessBackend::press(int b) {
-  queue_.push_back([b](Input& in) {
-    in.on_button(b, true);
-    in.on_button(b, false);
-  });
+  button(b, true);
+  button(b, false);
 }
 
 void HeadlessBackend::button(int b, bool down) {
-  queue_.push_back([b, down](Input& in) { in.on_button(b, down); });
+  script_.push_back([b, down, x = x_, y = y_](InputQueue& q) { q.button(b, down, x, y); });
 }
 
 void HeadlessBackend::turn_wheel(int notches) {
-  queue_.push_back([notches](Input& in) { in.on_wheel(notches); });
+  script_.push_back([notches](InputQueue& q) { q.wheel(notches, false); });
 }
 
 void HeadlessBackend::key(int code) {
-  queue_.push_back([code](Input& in) {
-    in.on_key(code, true, false);
-    in.on_key(code, false, false);
+  script_.push_back([code](InputQueue& q) {
+    q.key(code, true, false);
+    q.key(code, false, false);
   });
 }
 
+void HeadlessBackend::pinch(const Input::Pinch& p) {
+  script_.push_back([p](InputQueue& q) { q.pinch(p); });
+}
+
 void HeadlessBackend::request_close() {
-  queue_.push_back([](Input& in) { in.on_close(); });
+  script_.push_back([](InputQueue& q) { q.close(); });
 }
 
 }  // namespace plat

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/input_queue.h"
+
 namespace plat {
 
 // What the backends show; drawn by the drawing library (draw/draw.h).
@@ -19,81 +21,6 @@ class Canvas;
 class CollisionLayers;
 
 constexpr const char* kWindowTitle = "Halvorin Application";
-
-// Windows virtual-key codes the game reads.
-enum Key : int {
-  kKeyEscape = 27,
-  kKeyPageUp = 33,
-  kKeyPageDown = 34,
-  kKeyPadPlus = 107,
-  kKeyPadMinus = 109,
-  kKeyH = 72,
-  kKeyR = 82,
-  kKeyF1 = 112,
-  // Any other key, for "press any key"; no system uses the code.
-  kKeyOther = 255,
-};
-constexpr int kKeyCount = 256;
-constexpr int kMouseLeft = 1;
-constexpr int kMouseRight = 2;
-constexpr int kMouseMiddle = 3;
-
-// ---------------------------------------------------------------- input
-
-// Input as polled counts. Backends feed events in; the game reads counts
-// that each query clears.
-class Input {
- public:
-  void reset();
-  // Fed by the backends.
-  void on_motion(int x, int y);
-  void on_button(int button, bool down);
-  void on_wheel(int notches);  // positive: away from the user
-  // A finger's drag, in canvas pixels: the picture moves exactly that far.
-  void on_pan(int dx, int dy);
-  // Two fingers' pinch, as it stands: the zoom's own steps from where it
-  // began (in +, out -), about the fingers' midpoint (canvas pixels) then
-  // and now. Each pinch has a number of its own.
-  struct Pinch {
-    int gesture = 0;
-    int steps = 0;
-    int x0 = 0, y0 = 0, x = 0, y = 0;
-    bool operator==(const Pinch&) const = default;
-  };
-  void on_pinch(const Pinch& p);
-  const Pinch& pinch() const { return pinch_; }
-  void on_key(int code, bool down, bool repeat);
-  void on_close();
-
-  // Grows with every event fed in: a loop tells from it whether a frame
-  // read any input.
-  uint64_t events() const { return events_; }
-  bool any_button_down() const { return button_down_[1] || button_down_[2] || button_down_[3]; }
-
-  int mouse_x() const { return mx_; }
-  int mouse_y() const { return my_; }
-  int wheel() const { return wheel_; }
-  int mouse_hits(int button);  // presses since the last query of it
-  bool mouse_down(int button) const;
-  int key_hits(int code);           // presses since the last query of it
-  bool close_requested();           // reading clears it
-  bool take_pan(int* dx, int* dy);  // the drag since the last call; false when none
-  // Forgets every press and finger's drag not yet read and sets the wheel
-  // back to `wheel`: input that went to a box over the game reaches
-  // nothing under it.
-  void drop_presses(int wheel);
-
- private:
-  int mx_ = 0, my_ = 0, wheel_ = 0;
-  int button_hits_[4] = {};
-  bool button_down_[4] = {};
-  int key_hits_[kKeyCount] = {};
-  bool key_down_[kKeyCount] = {};
-  bool close_ = false;
-  int pan_x_ = 0, pan_y_ = 0;
-  Pinch pinch_;
-  uint64_t events_ = 0;
-};
 
 // ---------------------------------------------------------------- chance
 
@@ -179,8 +106,16 @@ class Backend {
   virtual ~Backend() = default;
   // Opens the 640 x 480 window; false with *error set when it cannot.
   virtual bool open_window(std::string* error) = 0;
-  // Moves pending OS events into `in`.
-  virtual void pump(Input& in) = 0;
+  // One frame's worth of input into `in`: what the system has for us goes
+  // into the queue (poll()), and the queue hands on a frame of it, the same
+  // on every system.
+  void pump(Input& in) {
+    poll(queue_);
+    queue_.pump(in);
+  }
+  // Moves the system's pending events into `q`. A backend whose events
+  // come between frames (the page's) puts them into queue() as they come.
+  virtual void poll(InputQueue& q) = 0;
   // Shows the frame now (pacing is done by the caller).
   virtual void show(const Canvas& frame) = 0;
   // The clock every real backend shares (monotonic_ticks() above). A
@@ -200,7 +135,7 @@ class Backend {
   virtual void set_icon(const uint32_t* /*argb*/, int /*side*/) {}
   // Input is queued for a later frame, or a button or finger is held:
   // frames must go on even when nothing on screen changes.
-  virtual bool busy() const { return false; }
+  bool busy() const { return !queue_.empty() || holding(); }
   // Runs the game's frames until one ends the game. The base's way is a
   // loop of its own: each frame waits for its slot, and while the game may
   // sleep the loop waits for input (idle_until()); then game.ended(), and
@@ -220,10 +155,17 @@ class Backend {
   virtual void note_kept_run(const std::string& /*what*/, const std::string& /*line*/) {}
 
  protected:
+  InputQueue& queue() { return queue_; }
+  // A button or finger is held where the game does not see it (a touch
+  // that is not yet a tap, a drag or a pinch).
+  virtual bool holding() const { return false; }
   void sleep_until_own_clock(uint32_t tick) {
     const int32_t ahead = int32_t(tick - ticks());
     if (ahead > 0) sleep(uint32_t(ahead));
   }
+
+ private:
+  InputQueue queue_;
 };
 
 std::unique_ptr<Backend> make_sdl_backend();

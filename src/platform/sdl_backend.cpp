@@ -226,17 +226,17 @@ class SdlBackend : public Backend {
     return names;
   }
 
-  void pump(Input& in) override {
+  void poll(InputQueue& q) override {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
         case SDL_QUIT:
-          in.on_close();
+          q.close();
           break;
         case SDL_WINDOWEVENT:
           switch (e.window.event) {
             case SDL_WINDOWEVENT_CLOSE:
-              in.on_close();
+              q.close();
               break;
             case SDL_WINDOWEVENT_RESIZED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -254,23 +254,25 @@ class SdlBackend : public Backend {
           }
           break;
         case SDL_MOUSEMOTION:
-          in.on_motion(fit_.game_x(e.motion.x), fit_.game_y(e.motion.y));
+          q.motion(fit_.game_x(e.motion.x), fit_.game_y(e.motion.y));
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-          bool down = e.type == SDL_MOUSEBUTTONDOWN;
-          in.on_motion(fit_.game_x(e.button.x), fit_.game_y(e.button.y));
+          const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+          const int x = fit_.game_x(e.button.x), y = fit_.game_y(e.button.y);
           // SDL counts buttons as X does, from 1.
           if (int b = button_from_dom(e.button.button - 1)) {
             held_.set(b, down);
-            in.on_button(b, down);
+            q.button(b, down, x, y);
+          } else {
+            q.motion(x, y);
           }
           break;
         }
         case SDL_MOUSEWHEEL: {
           int notches = e.wheel.y;
           if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-          if (notches) in.on_wheel(notches);
+          if (notches) q.wheel(notches, false);
           break;
         }
         case SDL_KEYDOWN:
@@ -278,9 +280,9 @@ class SdlBackend : public Backend {
           if (window_key(e.key)) break;
           // SDL's scancodes are the USB usages; modifiers alone are no key.
           if (int code = key_from_usb(e.key.keysym.scancode)) {
-            in.on_key(code, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+            q.key(code, e.type == SDL_KEYDOWN, e.key.repeat != 0);
           } else if (e.key.keysym.scancode < SDL_SCANCODE_LCTRL) {
-            in.on_key(kKeyOther, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+            q.key(kKeyOther, e.type == SDL_KEYDOWN, e.key.repeat != 0);
           }
           break;
         default:
@@ -334,7 +336,7 @@ class SdlBackend : public Backend {
     SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
   }
 
-  // SDL wakes on the first event without taking it; pump() takes it.
+  // SDL wakes on the first event without taking it; poll() takes it.
   // Waking, SDL queues its end-of-poll marker ahead of the new events, and
   // SDL_PollEvent stops at that marker: left there, the frame after a wake
   // would read nothing and the input would wait a whole slot more.

@@ -7,16 +7,15 @@
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "draw/draw.h"
 #include "platform/backend_common.h"
-#include "platform/input_queue.h"
-#include "platform/pinch.h"
 #include "platform/platform.h"
+#include "platform/touch.h"
 
 namespace plat {
 
@@ -128,14 +127,6 @@ constexpr int kMaxSavedRun = 1 << 20;
 constexpr uint32_t kEarlyMs = 2;
 
 constexpr const char* kCanvas = "#canvas";
-
-// Touch gestures, in page pixels and milliseconds: a tap may last about a
-// second and wander a little, as the systems' own taps may.
-constexpr double kTouchSlop = 16;  // a finger that moves less still taps
-constexpr uint32_t kLongPressMs = 1000;
-// Where the game's pointer goes when the finger lifts: no label or tint
-// stays behind.
-constexpr int kAway = -1000;
 
 struct {
   bool on = false;
@@ -253,13 +244,11 @@ class WebBackend : public Backend {
     return true;
   }
 
-  void pump(Input& in) override {
-    touch_timers();
-    queue_.pump(in);
-  }
-
-  bool busy() const override {
-    return !queue_.empty() || held_.any() || touch_.mode != Touch::kNone;
+  // Events come between frames, straight into queue(); a finger held
+  // still long enough points from the frame on.
+  void poll(InputQueue&) override {
+    touch_.tick(ticks());
+    g_pointing.on = touch_.pointing(&g_pointing.x, &g_pointing.y);
   }
 
   // Only a frame that changed goes to the page, and of it only the band of
@@ -311,31 +300,32 @@ class WebBackend : public Backend {
   }
 
  private:
+  bool holding() const override { return held_.any() || touch_.active(); }
+
   void push_motion(int x, int y) {
-    queue_.motion(x, y);
+    queue().motion(x, y);
     wake();
   }
   void push_button(int b, bool down, int x, int y) {
-    queue_.button(b, down, x, y);
+    queue().button(b, down, x, y);
     wake();
   }
   void push_wheel(int notches, bool own_frame) {
-    queue_.wheel(notches, own_frame);
+    queue().wheel(notches, own_frame);
     wake();
   }
 
-  // Page pixels to canvas pixels.
-  void to_canvas(double page_x, double page_y, int* x, int* y) {
+  // The canvas on the page, to turn page pixels into canvas pixels.
+  static ScreenBox canvas_box() {
     double box[4];
     js_canvas_box(box);
-    *x = trunc_to_int(float(std::floor((page_x - box[0]) * box[2])));
-    *y = trunc_to_int(float(std::floor((page_y - box[1]) * box[3])));
+    return {box[0], box[1], box[2], box[3]};
   }
 
   static EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void* self_ptr) {
     auto* self = static_cast<WebBackend*>(self_ptr);
     int x, y;
-    self->to_canvas(double(e->clientX), double(e->clientY), &x, &y);
+    canvas_box().to_canvas(double(e->clientX), double(e->clientY), &x, &y);
     const bool inside = x >= 0 && y >= 0 && x < kWindowWidth && y < kWindowHeight;
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
       // Outside the canvas only while a button is held there.
@@ -375,160 +365,41 @@ class WebBackend : public Backend {
     auto* self = static_cast<WebBackend*>(self_ptr);
     const int code = key_from_dom(e->code);
     if (!code) return false;
-    self->queue_.key(code, type == EMSCRIPTEN_EVENT_KEYDOWN, e->repeat);
+    self->queue().key(code, type == EMSCRIPTEN_EVENT_KEYDOWN, e->repeat);
     wake();
     return true;  // Page Up / Page Down do not scroll the page
   }
 
   // ------------------------------------------------------------ touch
 
-  // One finger taps (a left click where it landed), drags (the picture
-  // moves exactly as far as the finger, at any zoom) or, held still, points
-  // (the hover label, no click); two fingers zoom by the game's steps about
-  // their midpoint, and the gesture stays a zoom until every finger is off.
-  struct Finger {
-    long id;
-    double x, y;  // page pixels
-  };
-  struct Touch {
-    enum Mode { kNone, kPending, kDrag, kPoint, kPinch } mode = kNone;
-    long id = 0;  // the finger that taps, drags or points
-    double x0 = 0, y0 = 0;
-    int cx = 0, cy = 0;  // where it landed on the canvas
-    uint32_t since = 0;
-    int panned_x = 0, panned_y = 0;  // canvas pixels of drag sent so far
-  };
-
-  const Finger* finger(long id) const {
-    for (const Finger& f : fingers_)
-      if (f.id == id) return &f;
-    return nullptr;
-  }
-
-  void midpoint(int* x, int* y) {
-    to_canvas((fingers_[0].x + fingers_[1].x) / 2, (fingers_[0].y + fingers_[1].y) / 2, x, y);
-  }
-
-  // Zoom about the fingers' midpoint, following their spread (view.cpp).
-  void start_pinch() {
-    pinch_.start(spread());
-    Input::Pinch& p = pinch_state_;
-    p.gesture = p.gesture == INT32_MAX ? 1 : p.gesture + 1;
-    p.steps = 0;
-    midpoint(&p.x0, &p.y0);
-    p.x = p.x0;
-    p.y = p.y0;
-    queue_.pinch(p);
-  }
-
-  double spread() const {
-    return std::hypot(fingers_[0].x - fingers_[1].x, fingers_[0].y - fingers_[1].y);
-  }
-
-  void touch_timers() {
-    if (touch_.mode == Touch::kPending && ticks() - touch_.since >= kLongPressMs)
-      touch_.mode = Touch::kPoint;
-    const Finger* f = touch_.mode == Touch::kPoint ? finger(touch_.id) : nullptr;
-    g_pointing.on = f != nullptr;
-    if (f) {
-      g_pointing.x = f->x;
-      g_pointing.y = f->y;
-    }
-  }
-
   static EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void* self_ptr) {
     auto* self = static_cast<WebBackend*>(self_ptr);
+    TouchGestures& g = self->touch_;
+    InputQueue& q = self->queue();
     if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
-      // The system took the gesture (a back swipe, a notification): it
-      // ends, and nothing it began acts. Not cancelable, so not prevented.
-      self->cancel_touch();
+      // Not cancelable, so not prevented.
+      if (g.cancel(q)) wake();
       return false;
     }
-    const bool ended = type == EMSCRIPTEN_EVENT_TOUCHEND;
+    const ScreenBox box = canvas_box();
+    const uint32_t now = self->ticks();
     for (int i = 0; i < e->numTouches; ++i) {
       const EmscriptenTouchPoint& t = e->touches[i];
-      if (t.isChanged) self->touch(t.identifier, double(t.clientX), double(t.clientY), type, ended);
+      if (!t.isChanged) continue;
+      const double x = double(t.clientX), y = double(t.clientY);
+      bool fed;
+      if (type == EMSCRIPTEN_EVENT_TOUCHSTART)
+        fed = g.down(t.identifier, x, y, box, now, q);
+      else if (type == EMSCRIPTEN_EVENT_TOUCHEND)
+        fed = g.up(t.identifier, x, y, box, now, q);
+      else
+        fed = g.moved(t.identifier, x, y, box, now, q);
+      if (fed) wake();
     }
     return true;  // no scroll, zoom, magnifier or mouse events made up from the touch
   }
 
-  void cancel_touch() {
-    fingers_.clear();
-    touch_.mode = Touch::kNone;
-    g_pointing.on = false;
-    push_motion(kAway, kAway);
-  }
-
-  void touch(long id, double px, double py, int type, bool ended) {
-    Touch& t = touch_;
-    touch_timers();
-    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-      if (!finger(id)) fingers_.push_back({id, px, py});
-      if (fingers_.size() == 1 && t.mode == Touch::kNone) {
-        t = Touch{Touch::kPending, id, px, py, 0, 0, ticks()};
-        to_canvas(px, py, &t.cx, &t.cy);
-        push_motion(t.cx, t.cy);  // the game sees what the finger is on
-      } else if (fingers_.size() >= 2) {
-        t.mode = Touch::kPinch;
-        start_pinch();
-      }
-      return;
-    }
-    Finger* f = const_cast<Finger*>(finger(id));
-    if (!f) return;
-    f->x = px;
-    f->y = py;
-    int x, y;
-    to_canvas(px, py, &x, &y);
-    if (ended) {
-      if (id == t.id) {
-        if (t.mode == Touch::kPending) {
-          push_button(kMouseLeft, true, t.cx, t.cy);
-          push_button(kMouseLeft, false, t.cx, t.cy);
-        }
-      }
-      fingers_.erase(fingers_.begin() + (f - fingers_.data()));
-      if (fingers_.empty()) {
-        t.mode = Touch::kNone;
-        g_pointing.on = false;
-        push_motion(kAway, kAway);
-      } else if (t.mode == Touch::kPinch && fingers_.size() >= 2)
-        start_pinch();  // another pair: a pinch of its own from here
-      else if (t.mode != Touch::kPinch)
-        t.mode = Touch::kPinch;  // the rest waits for all up
-      return;
-    }
-    if (t.mode == Touch::kPinch) {
-      if (fingers_.size() < 2) return;
-      pinch_state_.steps = pinch_.move(spread());
-      midpoint(&pinch_state_.x, &pinch_state_.y);
-      queue_.pinch(pinch_state_);
-      wake();
-      return;
-    }
-    if (id != t.id) return;
-    if (t.mode == Touch::kPending && std::hypot(px - t.x0, py - t.y0) >= kTouchSlop) {
-      t.mode = Touch::kDrag;
-    }
-    if (t.mode == Touch::kDrag) {
-      // From where the finger landed, rounded as a whole, so no error
-      // builds up over the moves.
-      double box[4];
-      js_canvas_box(box);
-      const int tx = trunc_to_int(float(std::round((px - t.x0) * box[2])));
-      const int ty = trunc_to_int(float(std::round((py - t.y0) * box[3])));
-      queue_.pan(tx - t.panned_x, ty - t.panned_y);
-      t.panned_x = tx;
-      t.panned_y = ty;
-    }
-    if (t.mode == Touch::kDrag || t.mode == Touch::kPoint) push_motion(x, y);
-  }
-
-  InputQueue queue_;
-  std::vector<Finger> fingers_;
-  Touch touch_;
-  PinchZoom pinch_;
-  Input::Pinch pinch_state_;
+  TouchGestures touch_;
   std::vector<uint32_t> rgba_;
   ShownFrame shown_;
   bool open_ = false;

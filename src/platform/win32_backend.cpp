@@ -151,21 +151,17 @@ class Win32Backend : public Backend {
     icon_ = icon;
   }
 
-  void pump(Input& in) override {
-    in_ = &in;
-    if (close_pending_) {
-      in.on_close();
-      close_pending_ = false;
-    }
+  // The window's messages put input into queue() whenever they come:
+  // those dispatched here, and those Windows sends at other times.
+  void poll(InputQueue& q) override {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) {
-        in.on_close();
+        q.close();
         continue;
       }
       DispatchMessageW(&msg);
     }
-    in_ = nullptr;
   }
 
   void show(const Canvas& frame) override {
@@ -189,7 +185,7 @@ class Win32Backend : public Backend {
       fatal("cannot show the frame: " + error_text(GetLastError()));
   }
 
-  // Wakes on the first input without taking it; pump() takes it.
+  // Wakes on the first input without taking it; poll() takes it.
   void wait_for_input(uint32_t tick) override {
     const int32_t ahead = int32_t(tick - ticks());
     if (ahead > 0)
@@ -285,14 +281,16 @@ class Win32Backend : public Backend {
   }
 
   void motion(LPARAM lp) {
-    in_->on_motion(fit_.game_x(GET_X_LPARAM(lp)), fit_.game_y(GET_Y_LPARAM(lp)));
+    pointer_x_ = fit_.game_x(GET_X_LPARAM(lp));
+    pointer_y_ = fit_.game_y(GET_Y_LPARAM(lp));
+    queue().motion(pointer_x_, pointer_y_);
   }
 
   void button(int b, bool down, LPARAM lp) {
-    if (!in_) return;
-    motion(lp);
+    pointer_x_ = fit_.game_x(GET_X_LPARAM(lp));
+    pointer_y_ = fit_.game_y(GET_Y_LPARAM(lp));
     held_.set(b, down);
-    in_->on_button(b, down);
+    queue().button(b, down, pointer_x_, pointer_y_);
     // While a button is held the pointer reports outside the window too,
     // so a drag that leaves it goes on.
     if (held_.any() && GetCapture() != hwnd_) SetCapture(hwnd_);
@@ -300,7 +298,6 @@ class Win32Backend : public Backend {
   }
 
   void key(WPARAM wp, LPARAM lp, bool down) {
-    if (!in_) return;
     // By the physical key, as elsewhere: the scan code, 0xE0 keys as 0x100.
     int scan = int(lp >> 16 & 0xFF) | (lp & (1 << 24) ? 0x100 : 0);
     int code = key_from_pc_scan(scan);
@@ -313,7 +310,7 @@ class Win32Backend : public Backend {
     if (!code && wp != VK_SHIFT && wp != VK_CONTROL && wp != VK_MENU && wp != VK_LWIN &&
         wp != VK_RWIN && wp != VK_CAPITAL)
       code = kKeyOther;
-    if (code) in_->on_key(code, down, down && (lp & (1 << 30)));
+    if (code) queue().key(code, down, down && (lp & (1 << 30)));
   }
 
   // F11 and Alt+Enter are the window's: true when `wp` was one of them.
@@ -327,10 +324,7 @@ class Win32Backend : public Backend {
   bool handle(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
     switch (msg) {
       case WM_CLOSE:
-        if (in_)
-          in_->on_close();
-        else
-          close_pending_ = true;
+        queue().close();
         return true;
       case WM_DESTROY:
         hwnd_ = nullptr;
@@ -346,7 +340,7 @@ class Win32Backend : public Backend {
         return true;
       }
       case WM_MOUSEMOVE:
-        if (in_) motion(lp);
+        motion(lp);
         return true;
       case WM_SIZE:
         resized();
@@ -380,7 +374,7 @@ class Win32Backend : public Backend {
         // will never be seen coming up, so they come up now.
         if (reinterpret_cast<HWND>(lp) != hwnd_ && held_.any()) {
           for (int b : {kMouseLeft, kMouseRight, kMouseMiddle})
-            if (held_.held(b) && in_) in_->on_button(b, false);
+            if (held_.held(b)) queue().button(b, false, pointer_x_, pointer_y_);
           held_.clear();
         }
         return true;
@@ -389,7 +383,7 @@ class Win32Backend : public Backend {
         wheel_ += GET_WHEEL_DELTA_WPARAM(wp);
         const int notches = wheel_ / WHEEL_DELTA;
         wheel_ -= notches * WHEEL_DELTA;
-        if (notches && in_) in_->on_wheel(notches);
+        if (notches) queue().wheel(notches, false);
         return true;
       }
       case WM_KEYDOWN:
@@ -411,9 +405,8 @@ class Win32Backend : public Backend {
 
   HWND hwnd_ = nullptr;
   bool fine_tick_ = false;
-  Input* in_ = nullptr;  // the one pump() feeds, while it runs
-  bool close_pending_ = false;
   int wheel_ = 0;
+  int pointer_x_ = 0, pointer_y_ = 0;  // where the game's pointer last went
   int failures_ = 0;
   HeldButtons held_;
   HICON icon_ = nullptr;

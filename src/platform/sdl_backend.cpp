@@ -20,6 +20,7 @@
 #include "draw/draw.h"
 #include "platform/backend_common.h"
 #include "platform/platform.h"
+#include "platform/touch.h"
 
 namespace plat {
 
@@ -227,6 +228,7 @@ class SdlBackend : public Backend {
   }
 
   void poll(InputQueue& q) override {
+    touch_.tick(ticks());
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
@@ -254,10 +256,12 @@ class SdlBackend : public Backend {
           }
           break;
         case SDL_MOUSEMOTION:
+          if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // the fingers' own go below
           q.motion(fit_.game_x(e.motion.x), fit_.game_y(e.motion.y));
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+          if (e.button.which == SDL_TOUCH_MOUSEID) break;
           const bool down = e.type == SDL_MOUSEBUTTONDOWN;
           const int x = fit_.game_x(e.button.x), y = fit_.game_y(e.button.y);
           // SDL counts buttons as X does, from 1.
@@ -269,7 +273,13 @@ class SdlBackend : public Backend {
           }
           break;
         }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+          finger(e.tfinger, q);
+          break;
         case SDL_MOUSEWHEEL: {
+          if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
           int notches = e.wheel.y;
           if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
           if (notches) q.wheel(notches, false);
@@ -297,6 +307,25 @@ class SdlBackend : public Backend {
       captured_ = capture;
     }
   }
+
+  // A touch screen's fingers, in the window's pixels, where the game sits
+  // as it does for the pointer.
+  void finger(const SDL_TouchFingerEvent& f, InputQueue& q) {
+    if (!window_) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const double x = double(f.x) * w, y = double(f.y) * h;
+    const ScreenBox box{double(fit_.x), double(fit_.y), 1.0 / fit_.scale, 1.0 / fit_.scale};
+    const long id = long(f.fingerId);
+    if (f.type == SDL_FINGERDOWN)
+      touch_.down(id, x, y, box, ticks(), q);
+    else if (f.type == SDL_FINGERUP)
+      touch_.up(id, x, y, box, ticks(), q);
+    else
+      touch_.moved(id, x, y, box, ticks(), q);
+  }
+
+  bool holding() const override { return touch_.active(); }
 
   void show(const Canvas& frame) override {
     if (!window_) return;
@@ -389,6 +418,7 @@ class SdlBackend : public Backend {
   Fit fit_;                         // where the game sits in the window, for the pointer
   SDL_Surface* surface_ = nullptr;  // the one the last frame went to
   ShownFrame shown_;
+  TouchGestures touch_;
 };
 
 // What start-up allocates next (the frame, the pictures and the bytes they

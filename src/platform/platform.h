@@ -2,8 +2,8 @@
 // pacing, files, chance. Game code includes this header (and draw/draw.h to
 // draw) and nothing from SDL; the backends behind it are the real window
 // (sdl_backend.cpp, win32_backend.cpp on Windows), the browser
-// (web_backend.cpp) and, for tests and benchmarks, a scripted one
-// (headless_backend.h).
+// (web_backend.cpp) and, for tests and benchmarks, the null one with
+// scripted input and a virtual clock (headless_backend.h).
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,7 @@
 #include "draw/draw.h"
 #include "platform/backend_common.h"
 #include "platform/platform.h"
+#include "platform/touch.h"
 #include "platform/win32_text.h"
 
 namespace plat {
@@ -154,6 +155,7 @@ class Win32Backend : public Backend {
   // The window's messages put input into queue() whenever they come:
   // those dispatched here, and those Windows sends at other times.
   void poll(InputQueue& q) override {
+    touch_.tick(ticks());
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) {
@@ -184,6 +186,8 @@ class Win32Backend : public Backend {
     if (++failures_ >= kShowFailuresAllowed)
       fatal("cannot show the frame: " + error_text(GetLastError()));
   }
+
+  bool holding() const override { return touch_.active(); }
 
   // Wakes on the first input without taking it; poll() takes it.
   void wait_for_input(uint32_t tick) override {
@@ -313,6 +317,33 @@ class Win32Backend : public Backend {
     if (code) queue().key(code, down, down && (lp & (1 << 30)));
   }
 
+  // A touch screen's fingers go through the gestures every backend with
+  // touch shares, and Windows makes no mouse of them; a pen's or the
+  // mouse's pointer goes on to Windows, which sends it as the mouse. True
+  // when the message was a finger's.
+  bool finger(UINT msg, WPARAM wp, LPARAM lp) {
+    using GetPointerType = BOOL(WINAPI*)(UINT32, POINTER_INPUT_TYPE*);
+    static const auto get_type = user32<GetPointerType>("GetPointerType");
+    const UINT32 id = GET_POINTERID_WPARAM(wp);
+    POINTER_INPUT_TYPE type = PT_POINTER;
+    if (!get_type || !get_type(id, &type) || type != PT_TOUCH) return false;
+    if (msg == WM_POINTERCAPTURECHANGED || IS_POINTER_CANCELED_WPARAM(wp)) {
+      touch_.cancel(queue());
+      return true;
+    }
+    POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    ScreenToClient(hwnd_, &p);
+    const ScreenBox box{double(fit_.x), double(fit_.y), 1.0 / fit_.scale, 1.0 / fit_.scale};
+    const double x = p.x, y = p.y;
+    if (msg == WM_POINTERDOWN)
+      touch_.down(id, x, y, box, ticks(), queue());
+    else if (msg == WM_POINTERUP)
+      touch_.up(id, x, y, box, ticks(), queue());
+    else
+      touch_.moved(id, x, y, box, ticks(), queue());
+    return true;
+  }
+
   // F11 and Alt+Enter are the window's: true when `wp` was one of them.
   bool window_key(WPARAM wp, LPARAM lp, bool down, bool alt) {
     if (wp != VK_F11 && !(wp == VK_RETURN && alt)) return false;
@@ -378,6 +409,11 @@ class Win32Backend : public Backend {
           held_.clear();
         }
         return true;
+      case WM_POINTERDOWN:
+      case WM_POINTERUPDATE:
+      case WM_POINTERUP:
+      case WM_POINTERCAPTURECHANGED:
+        return finger(msg, wp, lp);
       case WM_MOUSEWHEEL: {
         // Fine-grained wheels send parts of a notch; whole notches count.
         wheel_ += GET_WHEEL_DELTA_WPARAM(wp);
@@ -417,6 +453,7 @@ class Win32Backend : public Backend {
   int screen_w_ = kWindowWidth, screen_h_ = kWindowHeight;
   std::vector<uint32_t> screen_;  // what the window shows, for WM_PAINT
   ShownFrame shown_;
+  TouchGestures touch_;
 };
 
 }  // namespace

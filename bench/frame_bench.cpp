@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "draw/draw.h"
-#include "headless_backend.h"
+#include "platform/headless_backend.h"
 #include "platform/backend_common.h"
 #include "platform/platform.h"
 #include "scene.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "scratch_folder.h"
+#include "platform/scratch_folder.h"
 
 int main(int argc, char** argv) {
   // A report file named from here must not land in the scratch folder,

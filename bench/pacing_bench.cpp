@@ -70,7 +70,7 @@ class Recorder : public plat::Backend {
  public:
   explicit Recorder(std::unique_ptr<plat::Backend> b) : b_(std::move(b)) {}
   bool open_window(std::string* error) override { return b_->open_window(error); }
-  void pump(plat::Input& in) override { b_->pump(in); }
+  void poll(plat::InputQueue& q) override { b_->poll(q); }
   void show(const draw::Canvas& frame) override {
     if (recording) {
       ticks_in.push_back(b_->ticks());

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "draw/draw.h"
-#include "headless_backend.h"
+#include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "rules/needs.h"
 #include "shell/game.h"

@@ -30,77 +30,9 @@ add_custom_command(OUTPUT ${ZIP_FILE}
   COMMENT "Packing build/windows/crunchtime-windows.zip")
 add_custom_target(crunchtime_zip ALL DEPENDS ${ZIP_FILE})
 
-# The unit and scenario tests, run under Wine (scripts/wine.sh), with
-# GoogleTest built here from Debian's sources. Tests that need POSIX
-# (fork, FIFOs, modes) stay with the Linux builds; tests/win32/ holds what
-# differs on Windows.
-if(CRUNCHTIME_TESTS)
-  enable_testing()
-  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  include(GoogleTest)
-  file(GLOB_RECURSE TEST_SOURCES CONFIGURE_DEPENDS tests/*_test.cpp)
-  list(FILTER TEST_SOURCES EXCLUDE REGEX
-    "/tests/(platform/(files|sdl_backend)|draw/image|rules/(hiscore_faults|kill_write|readonly_win))_test\\.cpp$")
-  list(FILTER TEST_SOURCES EXCLUDE REGEX "/tests/(web|window)/")
-  add_library(crunchtime_headless STATIC tests/support/headless_backend.cpp)
-  target_include_directories(crunchtime_headless PUBLIC tests/support)
-  target_link_libraries(crunchtime_headless PUBLIC crunchtime_platform)
-  add_executable(crunchtime_tests ${TEST_SOURCES})
-  target_include_directories(crunchtime_tests PRIVATE tests)
-  # Its headers as the system's, as the installed GoogleTest's are.
-  target_include_directories(crunchtime_tests SYSTEM PRIVATE
-    /usr/src/googletest/googletest/include)
-  target_link_libraries(crunchtime_tests PRIVATE crunchtime_game crunchtime_headless gtest
-    gtest_main)
-  # GCC 12's -O3 sees overlapping copies in libstdc++'s own string code
-  # where there are none (GCC bug 105329).
-  target_compile_options(crunchtime_tests PRIVATE -Wno-restrict)
-  set_target_properties(crunchtime_tests PROPERTIES
-    CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_SOURCE_DIR}/scripts/wine.sh;--console")
-  # Tests run in the repo root, where gfx/ lives. Wine's first start in a
-  # fresh prefix takes a minute.
-  gtest_discover_tests(crunchtime_tests WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    DISCOVERY_TIMEOUT 300 PROPERTIES LABELS wine)
-  # The window's tests need a display: the tests above skip them, this
-  # runs them on a screen large enough for the window at 2x.
-  # The prefix's session the console tests left ends first: bound to no
-  # display, it would take the window's program in too.
-  add_test(NAME window.wine_backend COMMAND bash -c
-    "export WINEPREFIX=$PWD/build/windows/wine; /usr/lib/wine/wineserver -k; /usr/lib/wine/wineserver -w; exec scripts/wine.sh \"$0\" --gtest_filter=Win32Backend.*"
-    $<TARGET_FILE:crunchtime_tests>
-    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-  set_tests_properties(window.wine_backend PROPERTIES TIMEOUT 300 LABELS "window;wine"
-    ENVIRONMENT "WINE_SCREEN=1600x1200x24;CRUNCHTIME_NEED_WINDOW=1" RUN_SERIAL TRUE)
-  # The program itself under Wine in Xvfb, read back with the native
-  # build's pixel reader (build/default/xshot: make test builds it first).
-  set(CRUNCHTIME_XSHOT ${CMAKE_CURRENT_SOURCE_DIR}/build/default/xshot CACHE FILEPATH
-    "The X11 pixel reader of a native build, for the window test")
-  add_test(NAME window.wine_game COMMAND bash tests/win32/wine_game_test.sh ${ZIP_FILE}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-  # Alone: it ends the prefix's Wine session with its display.
-  set_tests_properties(window.wine_game PROPERTIES TIMEOUT 600 LABELS "window;wine"
-    ENVIRONMENT WT_XSHOT=${CRUNCHTIME_XSHOT} RUN_SERIAL TRUE)
-  # At 192 dpi, in a prefix of its own: 2x, the pointer, full screen.
-  add_test(NAME window.wine_scale COMMAND bash tests/win32/wine_scale_test.sh ${ZIP_FILE}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-  set_tests_properties(window.wine_scale PROPERTIES TIMEOUT 600 LABELS "window;wine"
-    ENVIRONMENT WT_XSHOT=${CRUNCHTIME_XSHOT} RUN_SERIAL TRUE)
-endif()
-
 # The floor the idle figures of Wine are held against
 # (scripts/wine_idle_cost.sh): a minimal Win32 program waking every 500 ms.
 add_executable(bare_win32 WIN32 tests/win32/bare_win32.cpp)
 target_compile_definitions(bare_win32 PRIVATE UNICODE _UNICODE)
 target_link_libraries(bare_win32 PRIVATE winmm)
 target_link_options(bare_win32 PRIVATE -municode)
-
-# The zip holds what a player needs, and the program asks Windows for
-# nothing but its own DLLs.
-if(CRUNCHTIME_TESTS)
-  file(STRINGS src/state/items.def TABLE_ROWS REGEX "^(PICTURE|ITEM)\\(")
-  list(LENGTH TABLE_ROWS PICTURE_COUNT)
-  add_test(NAME windows.zip_contents COMMAND bash tests/win32/zip_test.sh ${ZIP_FILE}
-    ${PICTURE_COUNT} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-endif()

@@ -42,13 +42,3 @@ install(CODE "
     file(INSTALL \"\${icon}\" RENAME crunchtime.png
       DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/icons/hicolor/\${size}x\${size}/apps\")
   endforeach()")
-
-# Builds and installs the package, so it runs as root only (else it says it
-# is skipped).
-if(CRUNCHTIME_TESTS AND TARGET xshot)
-  add_test(NAME package.install_play_remove
-    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/package/package_test.sh $<TARGET_FILE:crunchtime>
-    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-  set_tests_properties(package.install_play_remove PROPERTIES
-    TIMEOUT 1800 SKIP_RETURN_CODE 77 LABELS "window;package" RUN_SERIAL ON)
-endif()

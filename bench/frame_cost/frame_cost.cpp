@@ -15,7 +15,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 #else
-#include "scratch_folder.h"
+#include "platform/scratch_folder.h"
 #endif
 
 int main() {

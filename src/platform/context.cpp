@@ -82,6 +82,15 @@ void rest(uint32_t ms) {
   g_ctx->pacer.rest_until(g_ctx->backend->ticks() + ms);
 }
 
+bool Backend::run(Game& game) {
+  uint32_t until = 0;
+  while (game.frame()) {
+    if (game.may_sleep(&until)) idle_until(until);
+  }
+  game.ended();
+  return true;
+}
+
 bool frame_due(uint32_t early_ms) {
   return g_ctx->pacer.due(g_ctx->backend->ticks(), early_ms);
 }

@@ -1,4 +1,4 @@
-#include "platform/platform.h"
+#include "platform/input.h"
 
 namespace plat {
 
@@ -31,6 +31,7 @@ void Input::on_button(int button, bool down) {
   if (!valid_button(button)) return;
   if (down && !button_down_[button]) ++button_hits_[button];
   button_down_[button] = down;
+  dropped_down_[button] = false;
 }
 
 void Input::on_wheel(int notches) {
@@ -76,7 +77,7 @@ int Input::mouse_hits(int button) {
 }
 
 bool Input::mouse_down(int button) const {
-  return valid_button(button) && button_down_[button];
+  return valid_button(button) && button_down_[button] && !dropped_down_[button];
 }
 
 int Input::key_hits(int code) {
@@ -94,6 +95,7 @@ bool Input::close_requested() {
 
 void Input::drop_presses(int wheel) {
   for (int& n : button_hits_) n = 0;
+  for (int b = 0; b < 4; ++b) dropped_down_[b] = button_down_[b];
   for (int& n : key_hits_) n = 0;
   pan_x_ = pan_y_ = 0;
   wheel_ = wheel;

@@ -91,6 +91,8 @@ void InputQueue::pinch(const Input::Pinch& p) {
 }
 
 void InputQueue::pump(Input& in) {
+  if (close_) in.on_close();
+  close_ = false;
   const int seen_x = in.mouse_x(), seen_y = in.mouse_y();
   size_t n = 0;
   bool zoomed = false;

@@ -1,11 +1,13 @@
-// Input a backend takes as it comes and hands to the game a frame at a
-// time (the browser's: its events come between frames, not when polled).
+// The one way input reaches the game: every backend puts its events here
+// as they come (polled before a frame, or called between frames as the
+// page's are), and the game takes them a frame at a time, so the same hand
+// gives the same frames on every system.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/input.h"
 
 namespace plat {
 
@@ -33,6 +35,8 @@ class InputQueue {
   void pan(int dx, int dy);
   // A pinch as it stands: only the newest state of it matters.
   void pinch(const Input::Pinch& p);
+  // The window is asked to close: the next frame reads it, whatever waits.
+  void close() { close_ = true; }
 
   // Feeds one frame's worth into `in`. A press lands in a later frame than
   // the move to its spot (the game hit-tests items with the pointer of the
@@ -44,7 +48,7 @@ class InputQueue {
 
   // The frames the game needs for what waits.
   int backlog() const;
-  bool empty() const { return events_.empty(); }
+  bool empty() const { return events_.empty() && !close_; }
   size_t size() const { return events_.size(); }
 
  private:
@@ -57,6 +61,7 @@ class InputQueue {
   std::vector<Event> events_;
   unsigned dropped_buttons_ = 0;   // bits: a press went, so its release goes too
   std::vector<int> dropped_keys_;  // the same for keys
+  bool close_ = false;
 };
 
 }  // namespace plat

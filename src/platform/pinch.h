@@ -1,5 +1,5 @@
-// Two fingers' spread turned into the game's zoom steps (the browser's
-// touch screen; kept here so it is tested on every build).
+// Two fingers' spread turned into the game's zoom steps (the pinch of
+// the touch gestures, touch.h).
 #pragma once
 
 namespace plat {

@@ -2,8 +2,8 @@
 // pacing, files, chance. Game code includes this header (and draw/draw.h to
 // draw) and nothing from SDL; the backends behind it are the real window
 // (sdl_backend.cpp, win32_backend.cpp on Windows), the browser
-// (web_backend.cpp) and, for tests and benchmarks, a scripted one
-// (tests/support/headless_backend.h).
+// (web_backend.cpp) and, for tests and benchmarks, the null one with
+// scripted input and a virtual clock (headless_backend.h).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/input_queue.h"
 
 namespace draw {
 // What the backends show; drawn by the drawing library (draw/draw.h).
@@ -21,81 +23,6 @@ class CollisionLayers;
 namespace plat {
 
 constexpr const char* kWindowTitle = "Halvorin Application";
-
-// Windows virtual-key codes the game reads.
-enum Key : int {
-  kKeyEscape = 27,
-  kKeyPageUp = 33,
-  kKeyPageDown = 34,
-  kKeyPadPlus = 107,
-  kKeyPadMinus = 109,
-  kKeyH = 72,
-  kKeyR = 82,
-  kKeyF1 = 112,
-  // Any other key, for "press any key"; no system uses the code.
-  kKeyOther = 255,
-};
-constexpr int kKeyCount = 256;
-constexpr int kMouseLeft = 1;
-constexpr int kMouseRight = 2;
-constexpr int kMouseMiddle = 3;
-
-// ---------------------------------------------------------------- input
-
-// Input as polled counts. Backends feed events in; the game reads counts
-// that each query clears.
-class Input {
- public:
-  void reset();
-  // Fed by the backends.
-  void on_motion(int x, int y);
-  void on_button(int button, bool down);
-  void on_wheel(int notches);  // positive: away from the user
-  // A finger's drag, in canvas pixels: the picture moves exactly that far.
-  void on_pan(int dx, int dy);
-  // Two fingers' pinch, as it stands: the zoom's own steps from where it
-  // began (in +, out -), about the fingers' midpoint (canvas pixels) then
-  // and now. Each pinch has a number of its own.
-  struct Pinch {
-    int gesture = 0;
-    int steps = 0;
-    int x0 = 0, y0 = 0, x = 0, y = 0;
-    bool operator==(const Pinch&) const = default;
-  };
-  void on_pinch(const Pinch& p);
-  const Pinch& pinch() const { return pinch_; }
-  void on_key(int code, bool down, bool repeat);
-  void on_close();
-
-  // Grows with every event fed in: a loop tells from it whether a frame
-  // read any input.
-  uint64_t events() const { return events_; }
-  bool any_button_down() const { return button_down_[1] || button_down_[2] || button_down_[3]; }
-
-  int mouse_x() const { return mx_; }
-  int mouse_y() const { return my_; }
-  int wheel() const { return wheel_; }
-  int mouse_hits(int button);  // presses since the last query of it
-  bool mouse_down(int button) const;
-  int key_hits(int code);           // presses since the last query of it
-  bool close_requested();           // reading clears it
-  bool take_pan(int* dx, int* dy);  // the drag since the last call; false when none
-  // Forgets every press and finger's drag not yet read and sets the wheel
-  // back to `wheel`: input that went to a box over the game reaches
-  // nothing under it.
-  void drop_presses(int wheel);
-
- private:
-  int mx_ = 0, my_ = 0, wheel_ = 0;
-  int button_hits_[4] = {};
-  bool button_down_[4] = {};
-  int key_hits_[kKeyCount] = {};
-  bool key_down_[kKeyCount] = {};
-  bool close_ = false;
-  int pan_x_ = 0, pan_y_ = 0;
-  Pinch pinch_;
-  uint64_t events_ = 0;
-};
 
 // ---------------------------------------------------------------- chance
 
@@ -139,10 +66,6 @@ std::string first_line(std::string_view bytes);
 bool write_line_file(const std::string& path, const std::string& line,
                      const std::function<bool(const std::string* old_line)>& replace = {},
                      bool* busy = nullptr);
-// The Windows program's files (pictures, the best score) are found beside
-// it wherever it is started from, and named so in messages (only in the
-// Windows build).
-void use_program_folder();
 
 // ---------------------------------------------------------------- backend
 
@@ -154,15 +77,47 @@ void sleep_ticks(uint32_t ms);
 // Sleeps until monotonic_ticks() reaches `tick` (at once if it has).
 void sleep_until_tick(uint32_t tick);
 
-// The OS side: window, events, presentation, clock. What the real backends
-// share beyond the clock is in platform/backend_common.h.
+// What a backend runs: the game's frames, and what the system tells the
+// game between them (shell/run.cpp is the one there is).
+class Game {
+ public:
+  virtual ~Game() = default;
+  // One frame: the wait for its slot, input, update, drawing, showing.
+  // False when the game has ended.
+  virtual bool frame() = 0;
+  // After a frame: true when every frame until input arrives or the tick
+  // *until would show the same, so the loop may sleep till then.
+  virtual bool may_sleep(uint32_t* until) = 0;
+  // The label of what the pointer is on, empty when none.
+  virtual const std::string& pointed_at() const = 0;
+  // The system may end the program from here on without another word (a
+  // page hidden): the run is kept now.
+  virtual void keep() = 0;
+  // Another copy of the game changed the files it shares (the page's
+  // other tabs): the best score is read again.
+  virtual void files_changed() = 0;
+  // The frames have ended: the last call.
+  virtual void ended() = 0;
+};
+
+// The OS side: window, events, presentation, clock, and how the game's
+// frames are run. What the real backends share beyond the clock is in
+// platform/backend_common.h.
 class Backend {
  public:
   virtual ~Backend() = default;
   // Opens the 640 x 480 window; false with *error set when it cannot.
   virtual bool open_window(std::string* error) = 0;
-  // Moves pending OS events into `in`.
-  virtual void pump(Input& in) = 0;
+  // One frame's worth of input into `in`: what the system has for us goes
+  // into the queue (poll()), and the queue hands on a frame of it, the same
+  // on every system.
+  void pump(Input& in) {
+    poll(queue_);
+    queue_.pump(in);
+  }
+  // Moves the system's pending events into `q`. A backend whose events
+  // come between frames (the page's) puts them into queue() as they come.
+  virtual void poll(InputQueue& q) = 0;
   // Shows the frame now (pacing is done by the caller).
   virtual void show(const draw::Canvas& frame) = 0;
   // The clock every real backend shares (monotonic_ticks() above). A
@@ -182,24 +137,46 @@ class Backend {
   virtual void set_icon(const uint32_t* /*argb*/, int /*side*/) {}
   // Input is queued for a later frame, or a button or finger is held:
   // frames must go on even when nothing on screen changes.
-  virtual bool busy() const { return false; }
+  bool busy() const { return !queue_.empty() || holding(); }
+  // Runs the game's frames until one ends the game. The base's way is a
+  // loop of its own: each frame waits for its slot, and while the game may
+  // sleep the loop waits for input (idle_until()); then game.ended(), and
+  // true. A system that calls us instead (the page) sets its calls up and
+  // returns false at once: when the frames end it calls game.ended() and
+  // then shutdown() itself.
+  virtual bool run(Game& game);
+  // The run in progress, kept between sessions where the system keeps one
+  // (the page's storage); elsewhere none is kept and none found.
+  virtual bool keeps_runs() const { return false; }
+  // The kept run's text; false when there is none.
+  virtual bool kept_run(std::string* /*text*/) { return false; }
+  // Keeps `text` as the run, or with null forgets the one kept.
+  virtual void keep_run(const std::string* /*text*/) {}
+  // What became of the kept run at start-up ("none", "restored",
+  // "dropped: WHY"), and a line for the player when one was lost.
+  virtual void note_kept_run(const std::string& /*what*/, const std::string& /*line*/) {}
 
  protected:
+  InputQueue& queue() { return queue_; }
+  // A button or finger is held where the game does not see it (a touch
+  // that is not yet a tap, a drag or a pinch).
+  virtual bool holding() const { return false; }
   void sleep_until_own_clock(uint32_t tick) {
     const int32_t ahead = int32_t(tick - ticks());
     if (ahead > 0) sleep(uint32_t(ahead));
   }
+
+ private:
+  InputQueue queue_;
 };
 
 std::unique_ptr<Backend> make_sdl_backend();
 std::unique_ptr<Backend> make_web_backend();    // only in the browser build
 std::unique_ptr<Backend> make_win32_backend();  // only in the Windows build
-// Called by the browser backend whenever input arrives, to wake a loop
-// that sleeps.
-void set_web_input_hook(void (*hook)());
-// Where a finger held still points (the page's pixels), for a label the
-// finger does not cover; false when none does.
-bool web_finger_pointing(double* page_x, double* page_y);
+// First thing in a program that plays, before anything else is allocated:
+// what the system wants done then (the backend file of each system has
+// it). False when the program cannot go on.
+bool prepare_process();
 
 // Frame pacing on the 16/17/17 ms schedule; a late frame restarts it from
 // the present moment. Differences are taken unsigned so the 32-bit tick

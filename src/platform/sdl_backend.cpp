@@ -4,9 +4,12 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <malloc.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include "draw/draw.h"
 #include "platform/backend_common.h"
 #include "platform/platform.h"
+#include "platform/touch.h"
 
 namespace plat {
 
@@ -254,17 +258,18 @@ class SdlBackend : public Backend {
     return names;
   }
 
-  void pump(Input& in) override {
+  void poll(InputQueue& q) override {
+    touch_.tick(ticks());
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
         case SDL_QUIT:
-          in.on_close();
+          q.close();
           break;
         case SDL_WINDOWEVENT:
           switch (e.window.event) {
             case SDL_WINDOWEVENT_CLOSE:
-              in.on_close();
+              q.close();
               break;
             case SDL_WINDOWEVENT_RESIZED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -282,23 +287,33 @@ class SdlBackend : public Backend {
           }
           break;
         case SDL_MOUSEMOTION:
-          in.on_motion(game_x(e.motion.x), game_y(e.motion.y));
+          if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // the fingers' own go below
+          q.motion(game_x(e.motion.x), game_y(e.motion.y));
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-          bool down = e.type == SDL_MOUSEBUTTONDOWN;
-          in.on_motion(game_x(e.button.x), game_y(e.button.y));
+          if (e.button.which == SDL_TOUCH_MOUSEID) break;
+          const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+          const int x = game_x(e.button.x), y = game_y(e.button.y);
           // SDL counts buttons as X does, from 1.
           if (int b = button_from_dom(e.button.button - 1)) {
             held_.set(b, down);
-            in.on_button(b, down);
+            q.button(b, down, x, y);
+          } else {
+            q.motion(x, y);
           }
           break;
         }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+          finger(e.tfinger, q);
+          break;
         case SDL_MOUSEWHEEL: {
+          if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
           int notches = e.wheel.y;
           if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-          if (notches) in.on_wheel(notches);
+          if (notches) q.wheel(notches, false);
           break;
         }
         case SDL_KEYDOWN:
@@ -306,9 +321,9 @@ class SdlBackend : public Backend {
           if (window_key(e.key)) break;
           // SDL's scancodes are the USB usages; modifiers alone are no key.
           if (int code = key_from_usb(e.key.keysym.scancode)) {
-            in.on_key(code, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+            q.key(code, e.type == SDL_KEYDOWN, e.key.repeat != 0);
           } else if (e.key.keysym.scancode < SDL_SCANCODE_LCTRL) {
-            in.on_key(kKeyOther, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+            q.key(kKeyOther, e.type == SDL_KEYDOWN, e.key.repeat != 0);
           }
           break;
         default:
@@ -323,6 +338,25 @@ class SdlBackend : public Backend {
       captured_ = capture;
     }
   }
+
+  // A touch screen's fingers, in the window's pixels (its size's units
+  // times pixels_per_unit_), where the game sits as it does for the pointer.
+  void finger(const SDL_TouchFingerEvent& f, InputQueue& q) {
+    if (!window_) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const double x = double(f.x) * w * pixels_per_unit_, y = double(f.y) * h * pixels_per_unit_;
+    const ScreenBox box{double(fit_.x), double(fit_.y), 1.0 / fit_.scale, 1.0 / fit_.scale};
+    const long id = long(f.fingerId);
+    if (f.type == SDL_FINGERDOWN)
+      touch_.down(id, x, y, box, ticks(), q);
+    else if (f.type == SDL_FINGERUP)
+      touch_.up(id, x, y, box, ticks(), q);
+    else
+      touch_.moved(id, x, y, box, ticks(), q);
+  }
+
+  bool holding() const override { return touch_.active(); }
 
   void show(const draw::Canvas& frame) override {
     if (!window_) return;
@@ -362,7 +396,7 @@ class SdlBackend : public Backend {
     SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
   }
 
-  // SDL wakes on the first event without taking it; pump() takes it.
+  // SDL wakes on the first event without taking it; poll() takes it.
   // Waking, SDL queues its end-of-poll marker ahead of the new events, and
   // SDL_PollEvent stops at that marker: left there, the frame after a wake
   // would read nothing and the input would wait a whole slot more.
@@ -423,9 +457,43 @@ class SdlBackend : public Backend {
   Fit fit_;                         // where the game sits in the window, for the pointer
   SDL_Surface* surface_ = nullptr;  // the one the last frame went to
   ShownFrame shown_;
+  TouchGestures touch_;
 };
 
+// What start-up allocates next (the frame, the pictures and the bytes they
+// load from, some 3.5 MB) goes on 2 MB pages where the system gives them to
+// whoever asks: as 4 KB pages it took some 700 page faults, over a tenth of
+// the CPU time to the first frame. The heap is grown past the next 2 MB
+// boundary plus that room and marked; what lies below the boundary stays
+// taken, so the next allocations start at it. Memory never touched costs
+// nothing, and a system without such pages ignores the mark.
+void heap_on_large_pages() {
+  constexpr uintptr_t kLarge = uintptr_t(2) << 20, kRoom = uintptr_t(4) << 20;
+  char* block = static_cast<char*>(std::malloc(kLarge + kRoom));
+  if (!block) return;
+  const uintptr_t from = (uintptr_t(block) + kLarge - 1) & ~(kLarge - 1);
+  madvise(reinterpret_cast<void*>(from), kRoom, MADV_HUGEPAGE);
+  // Shrunk in place; the rest goes back to the top of the heap.
+  const size_t below = from - uintptr_t(block);
+  static void* const kept = std::realloc(block, below > 64 ? below - 64 : 1);
+  (void)kept;
+}
+
 }  // namespace
+
+bool prepare_process() {
+  // A descriptor 0 to 2 the caller closed would go to the next file opened,
+  // the display connection say, and an error message would land in it.
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && open("/dev/null", O_RDWR) != fd) return false;
+  }
+  // Nothing of start-up is mapped on its own or given back to the system:
+  // it all stays on the heap, on the pages below.
+  mallopt(M_MMAP_THRESHOLD, 8 << 20);
+  mallopt(M_TRIM_THRESHOLD, 16 << 20);
+  heap_on_large_pages();
+  return true;
+}
 
 std::unique_ptr<Backend> make_sdl_backend() {
   return std::make_unique<SdlBackend>();

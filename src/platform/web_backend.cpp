@@ -1,21 +1,22 @@
 // The browser: html5 events in, the finished frame onto a 2D canvas
-// (#canvas), the clock from the page. The browser owns the loop, so sleep()
-// returns at once (see shell/web_main.cpp). The game's files live in the
-// page's storage (files_web.cpp).
+// (#canvas), the clock from the page. The page owns the loop: it calls one
+// frame per animation tick, so sleep() returns at once. The game's files
+// live in the page's storage (files_web.cpp), and so does the run in
+// progress.
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "draw/draw.h"
 #include "platform/backend_common.h"
-#include "platform/input_queue.h"
-#include "platform/pinch.h"
 #include "platform/platform.h"
+#include "platform/touch.h"
 
 namespace plat {
 
@@ -57,23 +58,152 @@ EM_JS(void, js_show_error, (const char* message), {
   var text = UTF8ToString(message);
   if (Module.showError) Module.showError(text);
 });
+
+// The run's own key, apart from the line files' "crunchtime:" keys: nothing
+// done with it can reach the best score. Storage that cannot be used keeps
+// nothing, and the game goes on.
+EM_JS(int, js_run_length, (), {
+  try {
+    var t = localStorage.getItem('crunchtime-run');
+    return t === null ? -1 : lengthBytesUTF8(t);
+  } catch (e) {
+    return -1;
+  }
+});
+EM_JS(void, js_run_read, (char* out, int cap), {
+  try {
+    var t = localStorage.getItem('crunchtime-run');
+    if (t !== null) stringToUTF8(t, out, cap);
+  } catch (e) {
+  }
+});
+EM_JS(void, js_run_write, (const char* text), {
+  try {
+    localStorage.setItem('crunchtime-run', UTF8ToString(text));
+  } catch (e) {
+  }
+});
+EM_JS(void, js_run_forget, (), {
+  try {
+    localStorage.removeItem('crunchtime-run');
+  } catch (e) {
+  }
+});
+// What became of the saved run, for the page's tests; and a line under the
+// game when one was dropped.
+EM_JS(void, js_run_note, (const char* what, const char* line), {
+  if (window.crunchtime) window.crunchtime.savedRun = UTF8ToString(what);
+  var l = document.getElementById('line');
+  if (line && l) {
+    l.className = 'notice';
+    l.textContent = UTF8ToString(line);
+  }
+});
+// A page that is hidden may be frozen or thrown away without another word.
+EM_JS(void, js_run_watch, (), {
+  var keep = function () { _crunchtime_keep_run(); };
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') keep();
+  });
+  window.addEventListener('pagehide', keep);
+  document.addEventListener('freeze', keep);
+});
+
+// The label of what a held finger points at, above the finger on the page
+// (the game draws it under the finger too, where the finger hides it).
+EM_JS(void, js_finger_label, (const char* text, double x, double y), {
+  if (Module.fingerLabel) Module.fingerLabel(UTF8ToString(text), x, y);
+});
+
+EM_JS(void, js_game_ended, (), {
+  if (Module.gameEnded) Module.gameEnded();
+});
 // clang-format on
+
+// A save longer than this is no save of ours.
+constexpr int kMaxSavedRun = 1 << 20;
+
+// Animation ticks jitter by a millisecond or so; a tick this close to its
+// slot counts as on time.
+constexpr uint32_t kEarlyMs = 2;
 
 constexpr const char* kCanvas = "#canvas";
 
-// Touch gestures, in page pixels and milliseconds: a tap may last about a
-// second and wander a little, as the systems' own taps may.
-constexpr double kTouchSlop = 16;  // a finger that moves less still taps
-constexpr uint32_t kLongPressMs = 1000;
-// Where the game's pointer goes when the finger lifts: no label or tint
-// stays behind.
-constexpr int kAway = -1000;
-
-void (*g_input_hook)() = nullptr;
 struct {
   bool on = false;
   double x = 0, y = 0;
 } g_pointing;
+
+// The page's loop. Frames keep the desktop's 16/17/17 schedule: a tick that
+// comes early (a display faster than 60 Hz) is skipped, one that comes late
+// restarts the schedule. While nothing changes no tick is asked for at all:
+// input, or a timer for the next timed change, asks for the next one. It
+// lives outside the backend, which the game's end takes down.
+Game* g_game = nullptr;  // null before the frames begin and once they end
+bool g_asked = false;    // an animation tick is asked for
+long g_timer = 0;        // the timer that ends a sleep, 0 when none
+
+EM_BOOL tick(double, void*);
+
+void ask() {
+  if (g_asked || !g_game) return;
+  g_asked = true;
+  emscripten_request_animation_frame(tick, nullptr);
+}
+
+// Input arrived, or something else the frames show: a sleep ends.
+void wake() {
+  if (!g_game) return;
+  if (g_timer) emscripten_clear_timeout(g_timer);
+  g_timer = 0;
+  ask();
+}
+
+// The timer ends a sleep at a timed change: its frame is made right here,
+// not at an animation tick asked for from here (one wake, not two).
+void on_timer(void*) {
+  g_timer = 0;
+  if (!g_asked) tick(0, nullptr);
+}
+
+void finger_label(const std::string& pointed_at) {
+  static std::string shown;
+  static double shown_x = 0, shown_y = 0;
+  const std::string text = g_pointing.on ? pointed_at : std::string();
+  const double x = g_pointing.x, y = g_pointing.y;
+  if (text == shown && (text.empty() || (x == shown_x && y == shown_y))) return;
+  shown = text;
+  shown_x = x;
+  shown_y = y;
+  js_finger_label(text.c_str(), x, y);
+}
+
+EM_BOOL tick(double, void*) {
+  g_asked = false;
+  if (!g_game) return false;
+  if (!frame_due(kEarlyMs)) {
+    ask();
+    return false;
+  }
+  Game& game = *g_game;
+  const bool going = game.frame();
+  finger_label(game.pointed_at());
+  if (!going) {
+    g_game = nullptr;
+    game.ended();
+    shutdown();
+    js_game_ended();
+    return false;
+  }
+  uint32_t until = 0;
+  if (game.may_sleep(&until)) {
+    const int32_t ahead = int32_t(until - uint32_t(millisecs()));
+    g_timer = emscripten_set_timeout(on_timer, ahead > 0 ? ahead : 0, nullptr);
+  } else {
+    ask();
+  }
+  return false;
+}
 
 class WebBackend : public Backend {
  public:
@@ -115,13 +245,11 @@ class WebBackend : public Backend {
     return true;
   }
 
-  void pump(Input& in) override {
-    touch_timers();
-    queue_.pump(in);
-  }
-
-  bool busy() const override {
-    return !queue_.empty() || held_.any() || touch_.mode != Touch::kNone;
+  // Events come between frames, straight into queue(); a finger held
+  // still long enough points from the frame on.
+  void poll(InputQueue&) override {
+    touch_.tick(ticks());
+    g_pointing.on = touch_.pointing(&g_pointing.x, &g_pointing.y);
   }
 
   // Only a frame that changed goes to the page, and of it only the band of
@@ -140,32 +268,65 @@ class WebBackend : public Backend {
 
   void error_box(const std::string& message) override { js_show_error(message.c_str()); }
 
- private:
-  void push_motion(int x, int y) {
-    queue_.motion(x, y);
-    if (g_input_hook) g_input_hook();
-  }
-  void push_button(int b, bool down, int x, int y) {
-    queue_.button(b, down, x, y);
-    if (g_input_hook) g_input_hook();
-  }
-  void push_wheel(int notches, bool own_frame) {
-    queue_.wheel(notches, own_frame);
-    if (g_input_hook) g_input_hook();
+  bool run(Game& game) override {
+    g_game = &game;
+    js_run_watch();
+    ask();
+    return false;
   }
 
-  // Page pixels to canvas pixels.
-  void to_canvas(double page_x, double page_y, int* x, int* y) {
+  bool keeps_runs() const override { return true; }
+
+  bool kept_run(std::string* text) override {
+    const int n = js_run_length();
+    if (n < 0) return false;
+    text->clear();
+    if (n <= kMaxSavedRun) {
+      text->resize(size_t(n) + 1);
+      js_run_read(text->data(), n + 1);
+      text->resize(size_t(n));
+    }
+    return true;
+  }
+
+  void keep_run(const std::string* text) override {
+    if (text)
+      js_run_write(text->c_str());
+    else
+      js_run_forget();
+  }
+
+  void note_kept_run(const std::string& what, const std::string& line) override {
+    js_run_note(what.c_str(), line.empty() ? nullptr : line.c_str());
+  }
+
+ private:
+  bool holding() const override { return held_.any() || touch_.active(); }
+
+  void push_motion(int x, int y) {
+    queue().motion(x, y);
+    wake();
+  }
+  void push_button(int b, bool down, int x, int y) {
+    queue().button(b, down, x, y);
+    wake();
+  }
+  void push_wheel(int notches, bool own_frame) {
+    queue().wheel(notches, own_frame);
+    wake();
+  }
+
+  // The canvas on the page, to turn page pixels into canvas pixels.
+  static ScreenBox canvas_box() {
     double box[4];
     js_canvas_box(box);
-    *x = draw::trunc_to_int(float(std::floor((page_x - box[0]) * box[2])));
-    *y = draw::trunc_to_int(float(std::floor((page_y - box[1]) * box[3])));
+    return {box[0], box[1], box[2], box[3]};
   }
 
   static EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void* self_ptr) {
     auto* self = static_cast<WebBackend*>(self_ptr);
     int x, y;
-    self->to_canvas(double(e->clientX), double(e->clientY), &x, &y);
+    canvas_box().to_canvas(double(e->clientX), double(e->clientY), &x, &y);
     const bool inside = x >= 0 && y >= 0 && x < draw::kWindowWidth && y < draw::kWindowHeight;
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
       // Outside the canvas only while a button is held there.
@@ -213,165 +374,46 @@ class WebBackend : public Backend {
                             name.starts_with("Alt") || name.starts_with("Meta") ||
                             name.starts_with("OS") || name == "CapsLock" || name.empty();
       if (!modifier) {
-        self->queue_.key(kKeyOther, down, e->repeat);
-        if (g_input_hook) g_input_hook();
+        self->queue().key(kKeyOther, down, e->repeat);
+        wake();
       }
       return false;
     }
-    self->queue_.key(code, down, e->repeat);
-    if (g_input_hook) g_input_hook();
+    self->queue().key(code, down, e->repeat);
+    wake();
     return true;  // Page Up / Page Down do not scroll the page
   }
 
   // ------------------------------------------------------------ touch
 
-  // One finger taps (a left click where it landed), drags (the picture
-  // moves exactly as far as the finger, at any zoom) or, held still, points
-  // (the hover label, no click); two fingers zoom by the game's steps about
-  // their midpoint, and the gesture stays a zoom until every finger is off.
-  struct Finger {
-    long id;
-    double x, y;  // page pixels
-  };
-  struct Touch {
-    enum Mode { kNone, kPending, kDrag, kPoint, kPinch } mode = kNone;
-    long id = 0;  // the finger that taps, drags or points
-    double x0 = 0, y0 = 0;
-    int cx = 0, cy = 0;  // where it landed on the canvas
-    uint32_t since = 0;
-    int panned_x = 0, panned_y = 0;  // canvas pixels of drag sent so far
-  };
-
-  const Finger* finger(long id) const {
-    for (const Finger& f : fingers_)
-      if (f.id == id) return &f;
-    return nullptr;
-  }
-
-  void midpoint(int* x, int* y) {
-    to_canvas((fingers_[0].x + fingers_[1].x) / 2, (fingers_[0].y + fingers_[1].y) / 2, x, y);
-  }
-
-  // Zoom about the fingers' midpoint, following their spread (view.cpp).
-  void start_pinch() {
-    pinch_.start(spread());
-    Input::Pinch& p = pinch_state_;
-    p.gesture = p.gesture == INT32_MAX ? 1 : p.gesture + 1;
-    p.steps = 0;
-    midpoint(&p.x0, &p.y0);
-    p.x = p.x0;
-    p.y = p.y0;
-    queue_.pinch(p);
-  }
-
-  double spread() const {
-    return std::hypot(fingers_[0].x - fingers_[1].x, fingers_[0].y - fingers_[1].y);
-  }
-
-  void touch_timers() {
-    if (touch_.mode == Touch::kPending && ticks() - touch_.since >= kLongPressMs)
-      touch_.mode = Touch::kPoint;
-    const Finger* f = touch_.mode == Touch::kPoint ? finger(touch_.id) : nullptr;
-    g_pointing.on = f != nullptr;
-    if (f) {
-      g_pointing.x = f->x;
-      g_pointing.y = f->y;
-    }
-  }
-
   static EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void* self_ptr) {
     auto* self = static_cast<WebBackend*>(self_ptr);
+    TouchGestures& g = self->touch_;
+    InputQueue& q = self->queue();
     if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
-      // The system took the gesture (a back swipe, a notification): it
-      // ends, and nothing it began acts. Not cancelable, so not prevented.
-      self->cancel_touch();
+      // Not cancelable, so not prevented.
+      if (g.cancel(q)) wake();
       return false;
     }
-    const bool ended = type == EMSCRIPTEN_EVENT_TOUCHEND;
+    const ScreenBox box = canvas_box();
+    const uint32_t now = self->ticks();
     for (int i = 0; i < e->numTouches; ++i) {
       const EmscriptenTouchPoint& t = e->touches[i];
-      if (t.isChanged) self->touch(t.identifier, double(t.clientX), double(t.clientY), type, ended);
+      if (!t.isChanged) continue;
+      const double x = double(t.clientX), y = double(t.clientY);
+      bool fed;
+      if (type == EMSCRIPTEN_EVENT_TOUCHSTART)
+        fed = g.down(t.identifier, x, y, box, now, q);
+      else if (type == EMSCRIPTEN_EVENT_TOUCHEND)
+        fed = g.up(t.identifier, x, y, box, now, q);
+      else
+        fed = g.moved(t.identifier, x, y, box, now, q);
+      if (fed) wake();
     }
     return true;  // no scroll, zoom, magnifier or mouse events made up from the touch
   }
 
-  void cancel_touch() {
-    fingers_.clear();
-    touch_.mode = Touch::kNone;
-    g_pointing.on = false;
-    push_motion(kAway, kAway);
-  }
-
-  void touch(long id, double px, double py, int type, bool ended) {
-    Touch& t = touch_;
-    touch_timers();
-    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-      if (!finger(id)) fingers_.push_back({id, px, py});
-      if (fingers_.size() == 1 && t.mode == Touch::kNone) {
-        t = Touch{Touch::kPending, id, px, py, 0, 0, ticks()};
-        to_canvas(px, py, &t.cx, &t.cy);
-        push_motion(t.cx, t.cy);  // the game sees what the finger is on
-      } else if (fingers_.size() >= 2) {
-        t.mode = Touch::kPinch;
-        start_pinch();
-      }
-      return;
-    }
-    Finger* f = const_cast<Finger*>(finger(id));
-    if (!f) return;
-    f->x = px;
-    f->y = py;
-    int x, y;
-    to_canvas(px, py, &x, &y);
-    if (ended) {
-      if (id == t.id) {
-        if (t.mode == Touch::kPending) {
-          push_button(kMouseLeft, true, t.cx, t.cy);
-          push_button(kMouseLeft, false, t.cx, t.cy);
-        }
-      }
-      fingers_.erase(fingers_.begin() + (f - fingers_.data()));
-      if (fingers_.empty()) {
-        t.mode = Touch::kNone;
-        g_pointing.on = false;
-        push_motion(kAway, kAway);
-      } else if (t.mode == Touch::kPinch && fingers_.size() >= 2)
-        start_pinch();  // another pair: a pinch of its own from here
-      else if (t.mode != Touch::kPinch)
-        t.mode = Touch::kPinch;  // the rest waits for all up
-      return;
-    }
-    if (t.mode == Touch::kPinch) {
-      if (fingers_.size() < 2) return;
-      pinch_state_.steps = pinch_.move(spread());
-      midpoint(&pinch_state_.x, &pinch_state_.y);
-      queue_.pinch(pinch_state_);
-      if (g_input_hook) g_input_hook();
-      return;
-    }
-    if (id != t.id) return;
-    if (t.mode == Touch::kPending && std::hypot(px - t.x0, py - t.y0) >= kTouchSlop) {
-      t.mode = Touch::kDrag;
-    }
-    if (t.mode == Touch::kDrag) {
-      // From where the finger landed, rounded as a whole, so no error
-      // builds up over the moves.
-      double box[4];
-      js_canvas_box(box);
-      const int tx = draw::trunc_to_int(float(std::round((px - t.x0) * box[2])));
-      const int ty = draw::trunc_to_int(float(std::round((py - t.y0) * box[3])));
-      queue_.pan(tx - t.panned_x, ty - t.panned_y);
-      t.panned_x = tx;
-      t.panned_y = ty;
-    }
-    if (t.mode == Touch::kDrag || t.mode == Touch::kPoint) push_motion(x, y);
-  }
-
-  InputQueue queue_;
-  std::vector<Finger> fingers_;
-  Touch touch_;
-  PinchZoom pinch_;
-  Input::Pinch pinch_state_;
+  TouchGestures touch_;
   std::vector<uint32_t> rgba_;
   ShownFrame shown_;
   bool open_ = false;
@@ -385,14 +427,21 @@ std::unique_ptr<Backend> make_web_backend() {
   return std::make_unique<WebBackend>();
 }
 
-void set_web_input_hook(void (*hook)()) {
-  g_input_hook = hook;
-}
-
-bool web_finger_pointing(double* page_x, double* page_y) {
-  *page_x = g_pointing.x;
-  *page_y = g_pointing.y;
-  return g_pointing.on;
+bool prepare_process() {
+  return true;
 }
 
 }  // namespace plat
+
+// The page says it may be frozen or thrown away (js_run_watch).
+extern "C" EMSCRIPTEN_KEEPALIVE void crunchtime_keep_run() {
+  if (plat::g_game) plat::g_game->keep();
+}
+
+// Another tab changed the stored best: the panel shows it, as a start-up
+// now would.
+extern "C" EMSCRIPTEN_KEEPALIVE void crunchtime_best_changed() {
+  if (!plat::g_game) return;
+  plat::g_game->files_changed();
+  plat::wake();
+}

@@ -14,6 +14,7 @@
 #include "draw/draw.h"
 #include "platform/backend_common.h"
 #include "platform/platform.h"
+#include "platform/touch.h"
 #include "platform/win32_text.h"
 
 namespace plat {
@@ -152,28 +153,22 @@ class Win32Backend : public Backend {
     icon_ = icon;
   }
 
-  void pump(Input& in) override {
-    in_ = &in;
-    if (close_pending_) {
-      in.on_close();
-      close_pending_ = false;
-    }
+  // The window's messages put input into queue() whenever they come:
+  // those dispatched here, and those Windows sends at other times.
+  void poll(InputQueue& q) override {
+    touch_.tick(ticks());
     // A wait that ran out saw the queue empty (it wakes on input already
     // there too): asking again would be one more trip to Wine's server or
     // the system for nothing. What arrives meanwhile ends the next wait.
-    if (std::exchange(quiet_, false)) {
-      in_ = nullptr;
-      return;
-    }
+    if (std::exchange(quiet_, false)) return;
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) {
-        in.on_close();
+        q.close();
         continue;
       }
       DispatchMessageW(&msg);
     }
-    in_ = nullptr;
   }
 
   void show(const draw::Canvas& frame) override {
@@ -197,7 +192,9 @@ class Win32Backend : public Backend {
       fatal("cannot show the frame: " + error_text(GetLastError()));
   }
 
-  // Wakes on the first input without taking it; pump() takes it.
+  bool holding() const override { return touch_.active(); }
+
+  // Wakes on the first input without taking it; poll() takes it.
   void wait_for_input(uint32_t tick) override {
     const int32_t ahead = int32_t(tick - ticks());
     quiet_ = ahead > 0 && MsgWaitForMultipleObjectsEx(0, nullptr, DWORD(ahead), QS_ALLINPUT,
@@ -293,14 +290,16 @@ class Win32Backend : public Backend {
   }
 
   void motion(LPARAM lp) {
-    in_->on_motion(fit_.game_x(GET_X_LPARAM(lp)), fit_.game_y(GET_Y_LPARAM(lp)));
+    pointer_x_ = fit_.game_x(GET_X_LPARAM(lp));
+    pointer_y_ = fit_.game_y(GET_Y_LPARAM(lp));
+    queue().motion(pointer_x_, pointer_y_);
   }
 
   void button(int b, bool down, LPARAM lp) {
-    if (!in_) return;
-    motion(lp);
+    pointer_x_ = fit_.game_x(GET_X_LPARAM(lp));
+    pointer_y_ = fit_.game_y(GET_Y_LPARAM(lp));
     held_.set(b, down);
-    in_->on_button(b, down);
+    queue().button(b, down, pointer_x_, pointer_y_);
     // While a button is held the pointer reports outside the window too,
     // so a drag that leaves it goes on.
     if (held_.any() && GetCapture() != hwnd_) SetCapture(hwnd_);
@@ -308,7 +307,6 @@ class Win32Backend : public Backend {
   }
 
   void key(WPARAM wp, LPARAM lp, bool down) {
-    if (!in_) return;
     // By the physical key, as elsewhere: the scan code, 0xE0 keys as 0x100.
     int scan = int(lp >> 16 & 0xFF) | (lp & (1 << 24) ? 0x100 : 0);
     int code = key_from_pc_scan(scan);
@@ -321,7 +319,34 @@ class Win32Backend : public Backend {
     if (!code && wp != VK_SHIFT && wp != VK_CONTROL && wp != VK_MENU && wp != VK_LWIN &&
         wp != VK_RWIN && wp != VK_CAPITAL)
       code = kKeyOther;
-    if (code) in_->on_key(code, down, down && (lp & (1 << 30)));
+    if (code) queue().key(code, down, down && (lp & (1 << 30)));
+  }
+
+  // A touch screen's fingers go through the gestures every backend with
+  // touch shares, and Windows makes no mouse of them; a pen's or the
+  // mouse's pointer goes on to Windows, which sends it as the mouse. True
+  // when the message was a finger's.
+  bool finger(UINT msg, WPARAM wp, LPARAM lp) {
+    using GetPointerType = BOOL(WINAPI*)(UINT32, POINTER_INPUT_TYPE*);
+    static const auto get_type = user32<GetPointerType>("GetPointerType");
+    const UINT32 id = GET_POINTERID_WPARAM(wp);
+    POINTER_INPUT_TYPE type = PT_POINTER;
+    if (!get_type || !get_type(id, &type) || type != PT_TOUCH) return false;
+    if (msg == WM_POINTERCAPTURECHANGED || IS_POINTER_CANCELED_WPARAM(wp)) {
+      touch_.cancel(queue());
+      return true;
+    }
+    POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    ScreenToClient(hwnd_, &p);
+    const ScreenBox box{double(fit_.x), double(fit_.y), 1.0 / fit_.scale, 1.0 / fit_.scale};
+    const double x = p.x, y = p.y;
+    if (msg == WM_POINTERDOWN)
+      touch_.down(id, x, y, box, ticks(), queue());
+    else if (msg == WM_POINTERUP)
+      touch_.up(id, x, y, box, ticks(), queue());
+    else
+      touch_.moved(id, x, y, box, ticks(), queue());
+    return true;
   }
 
   // F11 and Alt+Enter are the window's: true when `wp` was one of them.
@@ -335,10 +360,7 @@ class Win32Backend : public Backend {
   bool handle(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
     switch (msg) {
       case WM_CLOSE:
-        if (in_)
-          in_->on_close();
-        else
-          close_pending_ = true;
+        queue().close();
         return true;
       case WM_DESTROY:
         hwnd_ = nullptr;
@@ -354,7 +376,7 @@ class Win32Backend : public Backend {
         return true;
       }
       case WM_MOUSEMOVE:
-        if (in_) motion(lp);
+        motion(lp);
         return true;
       case WM_SIZE:
         minimised_ = wp == SIZE_MINIMIZED;
@@ -389,16 +411,21 @@ class Win32Backend : public Backend {
         // will never be seen coming up, so they come up now.
         if (reinterpret_cast<HWND>(lp) != hwnd_ && held_.any()) {
           for (int b : {kMouseLeft, kMouseRight, kMouseMiddle})
-            if (held_.held(b) && in_) in_->on_button(b, false);
+            if (held_.held(b)) queue().button(b, false, pointer_x_, pointer_y_);
           held_.clear();
         }
         return true;
+      case WM_POINTERDOWN:
+      case WM_POINTERUPDATE:
+      case WM_POINTERUP:
+      case WM_POINTERCAPTURECHANGED:
+        return finger(msg, wp, lp);
       case WM_MOUSEWHEEL: {
         // Fine-grained wheels send parts of a notch; whole notches count.
         wheel_ += GET_WHEEL_DELTA_WPARAM(wp);
         const int notches = wheel_ / WHEEL_DELTA;
         wheel_ -= notches * WHEEL_DELTA;
-        if (notches && in_) in_->on_wheel(notches);
+        if (notches) queue().wheel(notches, false);
         return true;
       }
       case WM_KEYDOWN:
@@ -420,9 +447,8 @@ class Win32Backend : public Backend {
 
   HWND hwnd_ = nullptr;
   bool fine_tick_ = false;
-  Input* in_ = nullptr;  // the one pump() feeds, while it runs
-  bool close_pending_ = false;
   int wheel_ = 0;
+  int pointer_x_ = 0, pointer_y_ = 0;  // where the game's pointer last went
   int failures_ = 0;
   bool quiet_ = false;      // the last wait for input ran out with none queued
   bool minimised_ = false;  // from WM_SIZE, without asking the system each frame
@@ -435,14 +461,19 @@ class Win32Backend : public Backend {
   int screen_w_ = draw::kWindowWidth, screen_h_ = draw::kWindowHeight;
   std::vector<uint32_t> screen_;  // what the window shows, for WM_PAINT
   ShownFrame shown_;
+  TouchGestures touch_;
 };
 
 }  // namespace
 
-std::unique_ptr<Backend> make_win32_backend() {
+bool prepare_process() {
   // Its pictures and best score are beside the program, as its README
   // says, whatever folder it was started from.
   use_program_folder();
+  return true;
+}
+
+std::unique_ptr<Backend> make_win32_backend() {
   return std::make_unique<Win32Backend>();
 }
 

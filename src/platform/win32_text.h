@@ -1,5 +1,7 @@
 // Text between the game's UTF-8 and Windows' UTF-16, and Windows' error
-// codes as words (defined in file_reader_win32.cpp; Windows builds only).
+// codes as words, and the folder files are found in (defined in
+// file_reader_win32.cpp, use_program_folder() in files_win32.cpp; Windows
+// builds only).
 #pragma once
 
 #include <string>
@@ -16,6 +18,9 @@ std::string error_text(unsigned long code);
 // program's own when it sets it (plat::use_program_folder()), else the
 // working folder.
 void set_base_folder(const std::wstring& folder);
+// The Windows program's files (pictures, the best score) are found beside
+// it wherever it is started from, and named so in messages.
+void use_program_folder();
 // `path` as Windows is to open it: taken from the base folder when relative,
 // and in the \\?\ form when it would be too long for the plain one.
 std::wstring file_path(const std::string& path);

@@ -1,6 +1,5 @@
 #include "shell/game.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "draw/draw.h"
@@ -270,24 +269,4 @@ bool may_sleep(uint32_t* until) {
   // While How to play is up the feed stands still: only the portrait turns.
   *until = g_help ? now + (uint32_t(kBlinkMs) - now % uint32_t(kBlinkMs)) : next_timed_change(now);
   return true;
-}
-
-bool start_up_or_report() {
-  std::string error;
-  if (start_up(&error)) return true;
-  std::fprintf(stderr, "crunchtime: %s\n", error.c_str());
-  plat::backend().error_box(error);
-  plat::shutdown();
-  return false;
-}
-
-int run_game(std::unique_ptr<plat::Backend> backend) {
-  plat::init(std::move(backend));
-  if (!start_up_or_report()) return 1;
-  uint32_t until = 0;
-  while (frame()) {
-    if (may_sleep(&until)) plat::idle_until(until);
-  }
-  plat::shutdown();
-  return 0;
 }

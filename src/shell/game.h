@@ -1,7 +1,6 @@
-// Start-up, one frame and the loops that run them.
+// Start-up and one frame: what every backend runs (shell/run.h).
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "platform/platform.h"
@@ -21,10 +20,6 @@ bool start_up(std::string* error);
 // through this.
 void start_run();
 
-// start_up(), or on failure the error line and box, the context shut down,
-// and false: how every entry begins.
-bool start_up_or_report();
-
 // The wait for the frame's slot, the exit test and, unless it ends the
 // loop, one frame (update, draw, show, the 1 ms sleep). False when the loop
 // ends.
@@ -43,7 +38,3 @@ bool may_sleep(uint32_t* until);
 
 // Draws the whole scene into the canvas, as every frame that changed does.
 void draw_frame();
-
-// The whole program on a backend: start-up, then frames until the end.
-// Returns the process exit status.
-int run_game(std::unique_ptr<plat::Backend> backend);

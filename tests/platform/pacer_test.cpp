@@ -10,7 +10,7 @@ namespace {
 class FakeClock : public plat::Backend {
  public:
   bool open_window(std::string*) override { return true; }
-  void pump(plat::Input&) override {}
+  void poll(plat::InputQueue&) override {}
   void show(const draw::Canvas&) override {}
   uint32_t ticks() override { return now; }
   void sleep(uint32_t ms) override {

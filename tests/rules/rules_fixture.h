@@ -4,18 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "headless_backend.h"
+#include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "rules/actions.h"
 #include "rules/ending.h"
 #include "rules/events.h"
 #include "rules/needs.h"
+#include "chance_script.h"
 #include "scratch_dir.h"
 #include "shell/game.h"
 #include "ui/alert.h"
@@ -23,11 +23,6 @@
 #include "ui/popup_menu.h"
 #include "world/furnishing.h"
 #include "world/plan.h"
-
-// One expected draw: the range the rules must ask for and the value to give.
-struct Draw {
-  int lo, hi, value;
-};
 
 inline Draw quiet() {  // the bell stays silent
   return {0, 15, 1};
@@ -52,7 +47,7 @@ class RulesTest : public ::testing::Test {
     scratch_.enter("rules");
     scratch_.link_pictures();
     plat::init(std::make_unique<plat::HeadlessBackend>());
-    plat::set_chance_override([this](int lo, int hi) { return next_draw(lo, hi); });
+    chance_.install();
     script_start();
     std::string error;
     ASSERT_TRUE(start_up(&error)) << error;
@@ -68,31 +63,16 @@ class RulesTest : public ::testing::Test {
   // needs instead of random ones, far from every threshold (self esteem 80,
   // fatigue 0, caffeine 50, starvation 20).
   void script_start() {
-    for (int r : {0, 2, 0, 4}) script.push_front({0, 8, r});
+    for (int r : {0, 2, 0, 4}) chance_.expect_first({0, 8, r});
   }
 
   void TearDown() override {
-    EXPECT_TRUE(script.empty()) << script.size() << " scripted draws left unused";
+    EXPECT_EQ(chance_.left(), 0u) << "scripted draws left unused";
     plat::shutdown();
     scratch_.leave();
   }
 
-  int next_draw(int lo, int hi) {
-    if (script.empty()) {
-      ADD_FAILURE() << "unscripted draw in " << lo << ".." << hi;
-      return hi;  // the least eventful answer for every draw of the game
-    }
-    Draw d = script.front();
-    script.pop_front();
-    EXPECT_EQ(d.lo, lo);
-    EXPECT_EQ(d.hi, hi);
-    EXPECT_TRUE(d.value >= lo && d.value <= hi) << "scripted " << d.value << " outside range";
-    return d.value;
-  }
-
-  void expect(Draw d, int times = 1) {
-    for (int i = 0; i < times; ++i) script.push_back(d);
-  }
+  void expect(Draw d, int times = 1) { chance_.expect(d, times); }
   // n uneventful hours with the computer off.
   void quiet_hours(int n) { expect(quiet(), n); }
 
@@ -115,6 +95,6 @@ class RulesTest : public ::testing::Test {
     active_menu.reset();
   }
 
-  std::deque<Draw> script;
+  ChanceScript chance_;
   ScratchDir scratch_;
 };

@@ -6,6 +6,7 @@
 
 #include "game_fixture.h"
 #include "rules/ending.h"
+#include "shell/run.h"
 #include "shell/view.h"
 #include "ui/alert.h"
 #include "ui/message_feed.h"
@@ -61,6 +62,23 @@ TEST_F(Frame, AClickSelectsARoomAndNoItemOfItInTheSameFrame) {
   EXPECT_EQ(pixel(kStudyX, kStudyY), rgb(25, 30, 40));
 }
 
+// Items are tested with the pointer the frame before read. A press at a
+// new spot comes a frame after the move there, on every backend, so a
+// quick move and click acts on what is under the click, not on what was
+// under the pointer before.
+TEST_F(Frame, AQuickMoveAndClickActsWhereItClicks) {
+  move(kHallX, kHallY);
+  steps(2);
+  move(137, 116);  // the chair
+  hb_->press(plat::kMouseLeft);
+  step();
+  EXPECT_EQ(item_chair->active, 0);
+  EXPECT_EQ(current_room, room_study);
+  step();
+  EXPECT_EQ(item_chair->active, 1);
+  EXPECT_EQ(current_room, room_study) << "the press went to the hall under the old pointer";
+}
+
 TEST_F(Frame, TheBathroomRefusesAndTheSelectionStays) {
   ASSERT_TRUE(click(kBathX, kBathY));
   EXPECT_EQ(current_room, room_study);
@@ -114,6 +132,7 @@ TEST_F(Frame, TheFeedLineShowsAtTheTopLeftAndGoesAfterSevenSeconds) {
 
 TEST_F(Frame, RightDragMovesTheViewByThePointerMovement) {
   move(300, 300);
+  step();
   hb_->button(plat::kMouseRight, true);
   step();
   EXPECT_FLOAT_EQ(view_x, 195);
@@ -138,7 +157,7 @@ TEST_F(Frame, APinchZoomsAboutTheFingersAndPinchingBackRestores) {
   const float z0 = zoom, vx0 = view_x, vy0 = view_y;
   const float wx = 200 / z0 - vx0, wy = 300 / z0 - vy0;  // under (200, 300)
   auto pinch = [&](int steps, int x, int y) {
-    hb_->feed([=](plat::Input& in) { in.on_pinch({1, steps, 200, 300, x, y}); });
+    hb_->pinch({1, steps, 200, 300, x, y});
     step();
   };
   pinch(0, 200, 300);

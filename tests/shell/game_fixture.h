@@ -3,11 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <memory>
 
-#include "headless_backend.h"
+#include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "scratch_dir.h"
 #include "shell/game.h"
@@ -53,22 +52,6 @@ class GameTest : public ::testing::Test {
     return frame();
   }
   uint32_t pixel(int x, int y) const { return hb_->shown().pixel(x, y); }
-  // Queued answers for the chance source; an unscripted draw fails the test.
-  void script_chance(std::deque<int> values) {
-    auto queue = std::make_shared<std::deque<int>>(std::move(values));
-    plat::set_chance_override([queue](int lo, int hi) {
-      if (queue->empty()) {
-        ADD_FAILURE() << "unscripted draw in " << lo << ".." << hi;
-        return lo;
-      }
-      int v = queue->front();
-      queue->pop_front();
-      EXPECT_GE(v, lo);
-      EXPECT_LE(v, hi);
-      return v;
-    });
-  }
-
   static constexpr uint32_t rgb(int r, int g, int b) { return uint32_t(r << 16 | g << 8 | b); }
 
   uint32_t start_ticks_ = 100000;

@@ -31,11 +31,13 @@ TEST_F(Help, OpensOverTheGameAndClosesOnAnyPressThatReachesNothing) {
       {"F1, a click on the chair", plat::kKeyF1, [](auto& b) { b.press(plat::kMouseLeft); }},
       {"H, Page Up", plat::kKeyH, [](auto& b) { b.key(plat::kKeyPageUp); }},
       {"F1, another key", plat::kKeyF1, [](auto& b) { b.key(plat::kKeyOther); }},
-      {"F1, a right-drag and the wheel, then a key", plat::kKeyF1,
+      // The press closes the box and ends its frame: the drag goes on in
+      // the frames after, with the box gone.
+      {"F1, the wheel and a right-drag, then a key", plat::kKeyF1,
        [](auto& b) {
+         b.turn_wheel(3);
          b.button(plat::kMouseRight, true);
          b.move_mouse(300, 300);
-         b.turn_wheel(3);
          b.button(plat::kMouseRight, false);
          b.key(plat::kKeyOther);
        }},

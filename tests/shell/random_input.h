@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "draw/draw.h"
-#include "headless_backend.h"
+#include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "state/game_state.h"
 #include "world/item.h"

@@ -6,9 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 
+#include "chance_script.h"
 #include "game_fixture.h"
 #include "rules/ending.h"
 #include "rules/events.h"
@@ -44,27 +44,16 @@ class Run : public GameTest {
     b->set_ticks(start_ticks_);
     hb_ = b.get();
     plat::init(std::move(b));
-    auto starts = std::make_shared<std::deque<int>>(
-        std::deque<int>{esteem_r, fatigue_r, caffeine_r, starvation_r});
-    auto queued = queued_;
-    plat::set_chance_override([starts, queued](int lo, int hi) {
-      if (!starts->empty()) {
-        int v = starts->front();
-        starts->pop_front();
-        return v;
-      }
-      auto& q = (*queued)[{lo, hi}];
-      if (!q.empty()) {
-        int v = q.front();
-        q.pop_front();
-        return v;
-      }
+    chance_ = ChanceScript();
+    for (int r : {esteem_r, fatigue_r, caffeine_r, starvation_r}) chance_.expect({0, 8, r});
+    chance_.otherwise([](int lo, int hi) {
       return hi > lo ? lo + 1 : lo;  // no bell, no updates, fresh milk
     });
+    chance_.install();
     std::string error;
     ASSERT_TRUE(start_up(&error)) << error;
   }
-  void queue(int lo, int hi, int value) { (*queued_)[{lo, hi}].push_back(value); }
+  void queue(int lo, int hi, int value) { chance_.expect({lo, hi, value}); }
 
   // A window pixel where only this item of its room draws, found by
   // drawing each item alone the way the hit test places it.
@@ -147,8 +136,7 @@ class Run : public GameTest {
   static int sx(float wx) { return int((wx + 195) * 1.4f); }
   static int sy(float wy) { return int((wy + 165) * 1.4f); }
 
-  std::shared_ptr<std::map<std::pair<int, int>, std::deque<int>>> queued_ =
-      std::make_shared<std::map<std::pair<int, int>, std::deque<int>>>();
+  ChanceScript chance_;
 };
 
 TEST_F(Run, AWonRunShowsTheScoreKeepsItInTheFileAndEndsOnAClick) {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "headless_backend.h"
+#include "platform/headless_backend.h"
 #include "random_input.h"
 #include "shell/game.h"
 #include "ui/popup_menu.h"

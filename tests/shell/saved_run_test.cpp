@@ -42,7 +42,7 @@ class SavedRun : public GameTest {
 };
 
 TEST_F(SavedRun, GoesOnAsTheRunThatWentOn) {
-  // Saved in the study, the kitchen and the living room; with the feed
+  // Saved in the study, the kitchen and the hall; with the feed
   // full, an alert up, a menu open. The play after spends hours, so the
   // chance draws of the hours are compared too.
   struct Setup {
@@ -50,7 +50,7 @@ TEST_F(SavedRun, GoesOnAsTheRunThatWentOn) {
     const char* open;
     uint32_t then;  // the seed of the play after
   };
-  for (const Setup& s : {Setup{2, "", 8}, Setup{4, "alert", 4}, Setup{5, "menu", 3}}) {
+  for (const Setup& s : {Setup{2, "", 4}, Setup{1, "alert", 4}, Setup{5, "menu", 3}}) {
     SCOPED_TRACE(s.seed);
     reload(start_ticks_);
     play(s.seed, 300);

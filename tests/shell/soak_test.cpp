@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "draw/draw.h"
-#include "headless_backend.h"
+#include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "random_input.h"
 #include "scratch_dir.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scratch_folder.h"
+#include "platform/scratch_folder.h"
 
 class ScratchDir : public ScratchFolder {
  public:

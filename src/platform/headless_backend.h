@@ -1,7 +1,9 @@
-// The scripted backend of tests and benchmarks: no window; the clock is
-// virtual and moves only when the game sleeps or waits for input, or when
-// a test calls set_ticks() or advance(); the last shown frame can be read
-// back.
+// The null backend, for tests and benchmarks: no window, input as scripted,
+// and a virtual clock of its own (it overrides ticks(), both sleeps and
+// wait_for_input()). The clock stands still until something moves it:
+// sleep() and sleep_until() move it on, wait_for_input() jumps it to the
+// tick asked for unless scripted input is waiting, and set_ticks() and
+// advance() set it from outside. The last shown frame can be read back.
 #pragma once
 
 #include <functional>
@@ -16,27 +18,28 @@ namespace plat {
 class HeadlessBackend : public Backend {
  public:
   bool open_window(std::string* error) override;
-  void pump(Input& in) override;
+  void poll(InputQueue& q) override;
   void show(const draw::Canvas& frame) override;
   uint32_t ticks() override { return now_; }
   void sleep(uint32_t ms) override { now_ += ms; }
   void sleep_until(uint32_t tick) override { sleep_until_own_clock(tick); }
   // Scripted input is there at once; otherwise the clock jumps to `tick`.
   void wait_for_input(uint32_t tick) override {
-    if (queue_.empty() && int32_t(tick - now_) > 0) now_ = tick;
+    if (script_.empty() && int32_t(tick - now_) > 0) now_ = tick;
   }
 
   void set_ticks(uint32_t t) { now_ = t; }
   void advance(uint32_t ms) { now_ += ms; }
-  // Script for the next pump(): events queued here reach Input then.
+  // Script for the next frame: events go into the input queue then, as a
+  // real backend's do, and reach the game as the queue hands them on (a
+  // press at a new spot a frame after the move there).
   void move_mouse(int x, int y);
-  void press(int button);  // down and up before the next frame
+  void press(int button);  // down and up, where the pointer was moved last
   void button(int button, bool down);
   void turn_wheel(int notches);
   void key(int code);  // down and up
+  void pinch(const Input::Pinch& p);
   void request_close();
-  // Anything else a backend may feed (a finger's pinch, say).
-  void feed(std::function<void(Input&)> f) { queue_.push_back(std::move(f)); }
   void fail_open(bool fail) { fail_open_ = fail; }
   // Benchmarks and soaks skip the copy of every shown frame.
   void keep_frames(bool keep) { keep_frames_ = keep; }
@@ -45,7 +48,8 @@ class HeadlessBackend : public Backend {
   int frames_shown() const { return frames_shown_; }
 
  private:
-  std::vector<std::function<void(Input&)>> queue_;
+  std::vector<std::function<void(InputQueue&)>> script_;
+  int x_ = 0, y_ = 0;  // where the script last moved the pointer
   uint32_t now_ = 0;
   draw::Canvas shown_;
   int frames_shown_ = 0;

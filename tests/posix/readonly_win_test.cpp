@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "rules_fixture.h"
+#include "rules/rules_fixture.h"
 
 namespace {
 

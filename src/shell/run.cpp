@@ -1,0 +1,92 @@
+#include "shell/run.h"
+
+#include <cstdio>
+#include <string>
+
+#include "rules/hiscore.h"
+#include "shell/game.h"
+#include "shell/saved_run.h"
+#include "state/game_state.h"
+
+namespace {
+
+// The game as the backend runs it. Where the system keeps the run in
+// progress (the page) it is taken up at the start and kept then, at every
+// spent hour and whenever the system says it may end us; once the run has
+// ended it is forgotten.
+class Play final : public plat::Game {
+ public:
+  bool frame() override {
+    if (!::frame()) return false;
+    if (keeping_ && hours_left != kept_hours_) keep();
+    return true;
+  }
+  bool may_sleep(uint32_t* until) override { return ::may_sleep(until); }
+  const std::string& pointed_at() const override { return hover_text; }
+
+  void keep() override {
+    if (!keeping_) return;
+    kept_hours_ = hours_left;
+    if (run_worth_keeping()) {
+      const std::string text = save_run(uint32_t(plat::millisecs()));
+      plat::backend().keep_run(&text);
+    } else {
+      plat::backend().keep_run(nullptr);
+    }
+  }
+
+  void files_changed() override { hiscore = read_hiscore(); }
+
+  // Won, lost or left with Escape: nothing to take up next time.
+  void ended() override {
+    if (keeping_) plat::backend().keep_run(nullptr);
+  }
+
+  void take_up() {
+    plat::Backend& b = plat::backend();
+    keeping_ = b.keeps_runs();
+    if (!keeping_) return;
+    std::string text;
+    if (!b.kept_run(&text)) {
+      b.note_kept_run("none", "");
+      return;
+    }
+    std::string why;
+    if (restore_run(text, uint32_t(plat::millisecs()), &why)) {
+      b.note_kept_run("restored", "");
+      return;
+    }
+    b.keep_run(nullptr);
+    b.note_kept_run("dropped: " + why, why == "of an ended run"
+                                           ? ""
+                                           : "The game saved in this browser could not be used (" +
+                                                 why + "), so a new run has started.");
+  }
+
+ private:
+  bool keeping_ = false;
+  int kept_hours_ = -1;  // hours_left when the run was last kept
+};
+
+bool start_up_or_report() {
+  std::string error;
+  if (start_up(&error)) return true;
+  std::fprintf(stderr, "crunchtime: %s\n", error.c_str());
+  plat::backend().error_box(error);
+  plat::shutdown();
+  return false;
+}
+
+}  // namespace
+
+int run_game(std::unique_ptr<plat::Backend> backend) {
+  plat::init(std::move(backend));
+  if (!start_up_or_report()) return 1;
+  // The page calls it after this has returned.
+  static Play play;
+  play = Play();
+  play.take_up();
+  play.keep();
+  if (plat::backend().run(play)) plat::shutdown();
+  return 0;
+}

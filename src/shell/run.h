@@ -1,0 +1,12 @@
+// The whole program on a backend.
+#pragma once
+
+#include <memory>
+
+#include "platform/platform.h"
+
+// Start-up, then the game's frames as the backend runs them (a loop of its
+// own, or the page's calls), with the run kept where the system keeps one.
+// Returns the process exit status: 1 when start-up failed (the error line
+// and box given), else 0.
+int run_game(std::unique_ptr<plat::Backend> backend);

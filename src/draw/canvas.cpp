@@ -11,7 +11,7 @@
 #include <immintrin.h>
 #endif
 
-#include "draw/draw.h"
+#include "draw/canvas_core.h"
 
 namespace draw {
 
@@ -255,38 +255,100 @@ void ink_two(uint32_t* line, size_t stride, const uint64_t* g, const uint64_t* o
 }  // namespace
 
 Canvas::Canvas(int width, int height)
-    : w_(width), h_(height), px_(size_t(width) * size_t(height)) {}
+    : core_(std::make_unique<detail::CanvasCore>(width, height)) {}
+Canvas::~Canvas() = default;
+Canvas::Canvas(const Canvas& other) : core_(std::make_unique<detail::CanvasCore>(*other.core_)) {}
+Canvas& Canvas::operator=(const Canvas& other) {
+  if (this != &other) *core_ = *other.core_;
+  return *this;
+}
 
+int Canvas::width() const {
+  return core_->w_;
+}
+int Canvas::height() const {
+  return core_->h_;
+}
+uint32_t* Canvas::pixels() {
+  ++core_->version_;
+  return core_->px_.data();
+}
+const uint32_t* Canvas::pixels() const {
+  return core_->px_.data();
+}
 uint32_t Canvas::pixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= w_ || y >= h_) return 0;
-  return px_[size_t(y) * w_ + x] & 0xFFFFFF;
+  const detail::CanvasCore& c = *core_;
+  if (x < 0 || y < 0 || x >= c.w_ || y >= c.h_) return 0;
+  return c.px_[size_t(y) * c.w_ + x] & 0xFFFFFF;
+}
+uint64_t Canvas::version() const {
+  return core_->version_;
+}
+
+void Canvas::begin_record(bool draw) {
+  core_->rec_.begin(draw, core_->state());
+}
+uint64_t Canvas::end_record() {
+  return core_->end_record();
+}
+void Canvas::draw_recorded() {
+  core_->draw_recorded();
 }
 
 void Canvas::set_clear_color(int r, int g, int b) {
-  clear_ = rgb(r, g, b);
+  core_->clear_ = rgb(r, g, b);
 }
-void Canvas::begin_record(bool draw) {
-  recording_ = true;
-  dry_ = !draw;
-  hash_ = 0xcbf29ce484222325ull;
-  saved_ = {clear_, color_, sx_, sy_};
-  ops_.clear();
-  text_.clear();
-  xy_.clear();
+void Canvas::cls() {
+  core_->cls();
 }
-uint64_t Canvas::end_record() {
-  ended_ = {clear_, color_, sx_, sy_};
-  if (dry_) {
-    clear_ = saved_.clear;
-    color_ = saved_.color;
-    sx_ = saved_.sx;
-    sy_ = saved_.sy;
-  }
-  recording_ = dry_ = false;
-  return hash_;
+void Canvas::set_color(int r, int g, int b) {
+  core_->color_ = rgb(r, g, b);
+}
+uint32_t Canvas::color() const {
+  return core_->color_;
+}
+void Canvas::set_scale(float sx, float sy) {
+  core_->sx_ = sx;
+  core_->sy_ = sy;
+}
+void Canvas::rect(float x, float y, float w, float h) {
+  core_->rect(x, y, w, h);
+}
+void Canvas::line(float x0, float y0, float x1, float y1) {
+  core_->line(x0, y0, x1, y1);
+}
+void Canvas::poly(const float* xy, int count) {
+  core_->poly(xy, count);
+}
+void Canvas::text(std::string_view s, float x, float y) {
+  core_->text(s, x, y);
+}
+void Canvas::text_outlined(std::string_view s, float x, float y, uint32_t outline) {
+  core_->text_outlined(s, x, y, outline);
+}
+void Canvas::image(const Image& img, float x, float y, int frame) {
+  core_->image(img, x, y, frame);
+}
+void Canvas::image(const Image& img, float x, float y, int frame, ScaledFrame& keep) {
+  core_->image(img, x, y, frame, keep);
 }
 
-void Canvas::fold_bytes(const void* p, size_t n) {
+namespace detail {
+
+namespace {
+
+uint64_t pack(uint32_t lo, uint32_t hi) {
+  return uint64_t(hi) << 32 | lo;
+}
+uint32_t bits(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+}  // namespace
+
+void Recorder::fold_bytes(const void* p, size_t n) {
   const auto* b = static_cast<const unsigned char*>(p);
   for (; n >= 8; n -= 8, b += 8) {
     uint64_t w;
@@ -299,25 +361,32 @@ void Canvas::fold_bytes(const void* p, size_t n) {
   fold_word(w);
 }
 
-bool Canvas::record(const Op& op) {
+bool Recorder::record(const Op& op) {
   fold_word(pack(op.tag, op.color));
   fold_word(pack(op.extra, op.n));
   fold_word(pack(bits(op.sx), bits(op.sy)));
   fold_word(pack(bits(op.a), bits(op.b)));
   fold_word(pack(bits(op.c), bits(op.d)));
   fold_word(uint64_t(reinterpret_cast<uintptr_t>(op.img)));
-  if (!dry_) return true;
-  ops_.push_back(op);
+  if (!dry) return true;
+  ops.push_back(op);
   return false;
 }
 
-void Canvas::draw_recorded() {
+uint64_t CanvasCore::end_record() {
+  rec_.ended = state();
+  if (rec_.dry) set_state(rec_.saved);
+  rec_.on = rec_.dry = false;
+  return rec_.hash;
+}
+
+void CanvasCore::draw_recorded() {
   // Every primitive writes its pixels outright, so what a later rectangle
   // covers whole need not be drawn first. A clear covers everything: drawing
   // starts at the last one.
   size_t first = 0;
-  for (size_t i = 0; i < ops_.size(); ++i)
-    if (ops_[i].tag == kTagCls) first = i;
+  for (size_t i = 0; i < rec_.ops.size(); ++i)
+    if (rec_.ops[i].tag == kTagCls) first = i;
   // The rectangles worth leaving out what they cover, in drawing order. Each
   // primitive is drawn under the next few of them after it (any of them
   // would do: what is drawn anyway is painted over again).
@@ -326,8 +395,8 @@ void Canvas::draw_recorded() {
   thread_local std::vector<size_t> box_op;
   boxes.clear();
   box_op.clear();
-  for (size_t i = first + 1; i < ops_.size(); ++i) {
-    const Op& op = ops_[i];
+  for (size_t i = first + 1; i < rec_.ops.size(); ++i) {
+    const Op& op = rec_.ops[i];
     std::array<int, 4> box;
     if (op.tag == kTagRect && rect_box(op.a, op.b, op.c, op.d, box.data()) &&
         (box[2] - box[0]) * (box[3] - box[1]) >= kMinCover) {
@@ -340,11 +409,11 @@ void Canvas::draw_recorded() {
     const size_t was = next;
     while (next < boxes.size() && box_op[next] <= i) ++next;
     if (next != was || i == first)
-      set_cover(boxes.data() + next, std::min(boxes.size() - next, size_t(Cover::kMax)));
+      cover_.set(boxes.data() + next, std::min(boxes.size() - next, size_t(Cover::kMax)), w_, h_);
   };
   if (first > 0) ++version_;
-  for (size_t i = first; i < ops_.size(); ++i) {
-    const Op& op = ops_[i];
+  for (size_t i = first; i < rec_.ops.size(); ++i) {
+    const Op& op = rec_.ops[i];
     cover_after(i);
     color_ = op.color;
     switch (op.tag) {
@@ -359,13 +428,13 @@ void Canvas::draw_recorded() {
         draw_line(op.a, op.b, op.c, op.d);
         break;
       case kTagPoly:
-        draw_poly(op.n ? xy_.data() + op.at : nullptr, int(op.extra));
+        draw_poly(op.n ? rec_.xy.data() + op.at : nullptr, int(op.extra));
         break;
       case kTagText:
-        draw_text(std::string_view(text_).substr(op.at, op.n), op.a, op.b);
+        draw_text(std::string_view(rec_.text).substr(op.at, op.n), op.a, op.b);
         break;
       case kTagOutlined:
-        draw_outlined(std::string_view(text_).substr(op.at, op.n), op.a, op.b, op.extra);
+        draw_outlined(std::string_view(rec_.text).substr(op.at, op.n), op.a, op.b, op.extra);
         break;
       case kTagImage:
         sx_ = op.sx;
@@ -377,80 +446,60 @@ void Canvas::draw_recorded() {
         break;
     }
   }
-  set_cover(nullptr, 0);
-  clear_ = ended_.clear;
-  color_ = ended_.color;
-  sx_ = ended_.sx;
-  sy_ = ended_.sy;
+  cover_.set(nullptr, 0, w_, h_);
+  set_state(rec_.ended);
 }
 
-void Canvas::set_cover(const std::array<int, 4>* boxes, size_t n) {
-  Cover& c = cover_;
-  c.any = n > 0;
-  if (!c.any) return;
+void Cover::set(const std::array<int, 4>* boxes, size_t n, int w, int h) {
+  any_ = n > 0;
+  if (!any_) return;
   n = std::min(n, size_t(Cover::kMax));
   // Rows are cut wherever a box starts or ends; between two cuts every box
   // covers all rows or none.
   thread_local std::vector<int> cuts;
-  cuts.assign({0, h_});
-  c.x0 = w_, c.y0 = h_, c.x1 = 0, c.y1 = 0;
+  cuts.assign({0, h});
+  x0_ = w, y0_ = h, x1_ = 0, y1_ = 0;
   for (size_t k = 0; k < n; ++k) {
     const int* b = boxes[k].data();
     cuts.push_back(b[1]);
     cuts.push_back(b[3]);
-    c.x0 = std::min(c.x0, b[0]);
-    c.y0 = std::min(c.y0, b[1]);
-    c.x1 = std::max(c.x1, b[2]);
-    c.y1 = std::max(c.y1, b[3]);
+    x0_ = std::min(x0_, b[0]);
+    y0_ = std::min(y0_, b[1]);
+    x1_ = std::max(x1_, b[2]);
+    y1_ = std::max(y1_, b[3]);
   }
   std::sort(cuts.begin(), cuts.end());
   cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-  c.spans.clear();
-  c.bands.clear();
-  c.row_band.resize(size_t(h_));
+  spans_.clear();
+  bands_.clear();
+  row_band_.resize(size_t(h));
   for (size_t j = 0; j + 1 < cuts.size(); ++j) {
     const int y0 = cuts[j], y1 = cuts[j + 1];
-    const size_t at = c.spans.size();
+    const size_t at = spans_.size();
     for (size_t k = 0; k < n; ++k)
-      if (boxes[k][1] <= y0 && boxes[k][3] >= y1) c.spans.push_back({boxes[k][0], boxes[k][2]});
-    std::sort(c.spans.begin() + ptrdiff_t(at), c.spans.end(),
-              [](const Cover::Span& a, const Cover::Span& b) { return a.x0 < b.x0; });
+      if (boxes[k][1] <= y0 && boxes[k][3] >= y1) spans_.push_back({boxes[k][0], boxes[k][2]});
+    std::sort(spans_.begin() + ptrdiff_t(at), spans_.end(),
+              [](const Span& a, const Span& b) { return a.x0 < b.x0; });
     // Spans that overlap or touch become one.
     size_t end = at;
-    for (size_t k = at; k < c.spans.size(); ++k) {
-      if (end > at && c.spans[k].x0 <= c.spans[end - 1].x1)
-        c.spans[end - 1].x1 = std::max(c.spans[end - 1].x1, c.spans[k].x1);
+    for (size_t k = at; k < spans_.size(); ++k) {
+      if (end > at && spans_[k].x0 <= spans_[end - 1].x1)
+        spans_[end - 1].x1 = std::max(spans_[end - 1].x1, spans_[k].x1);
       else
-        c.spans[end++] = c.spans[k];
+        spans_[end++] = spans_[k];
     }
-    c.spans.resize(end);
-    std::fill(c.row_band.begin() + y0, c.row_band.begin() + y1, uint8_t(c.bands.size()));
-    c.bands.push_back({uint32_t(at), uint32_t(end - at), y1});
+    spans_.resize(end);
+    std::fill(row_band_.begin() + y0, row_band_.begin() + y1, uint8_t(bands_.size()));
+    bands_.push_back({uint32_t(at), uint32_t(end - at), y1});
   }
 }
 
-template <class F>
-void Canvas::for_uncovered(int y, int x0, int x1, F&& f) const {
-  if (cover_meets(x0, y, x1, y + 1)) {
-    const Cover::Band& band = cover_.bands[cover_.row_band[size_t(y)]];
-    const Cover::Span* s = cover_.spans.data() + band.at;
-    for (const Cover::Span* const e = s + band.n; s < e && x0 < x1; ++s) {
-      if (s->x1 <= x0) continue;
-      if (s->x0 >= x1) break;
-      if (s->x0 > x0) f(x0, s->x0);
-      x0 = s->x1;
-    }
-  }
-  if (x0 < x1) f(x0, x1);
-}
-
-bool Canvas::covers_whole(int x0, int y0, int x1, int y1) const {
-  if (!cover_.any || x0 < cover_.x0 || x1 > cover_.x1 || y0 < cover_.y0 || y1 > cover_.y1)
-    return false;
+bool Cover::covers_whole(int x0, int y0, int x1, int y1) const {
+  if (!any_ || x0 < x0_ || x1 > x1_ || y0 < y0_ || y1 > y1_) return false;
   for (int y = y0; y < y1;) {
-    const Cover::Band& band = cover_.bands[cover_.row_band[size_t(y)]];
-    const Cover::Span* s = cover_.spans.data() + band.at;
-    const Cover::Span* const e = s + band.n;
+    const Band& band = bands_[row_band_[size_t(y)]];
+    const Span* s = spans_.data() + band.at;
+    const Span* const e = s + band.n;
     while (s < e && s->x1 < x1) ++s;
     if (s == e || s->x0 > x0) return false;
     y = band.y1;
@@ -458,16 +507,18 @@ bool Canvas::covers_whole(int x0, int y0, int x1, int y1) const {
   return true;
 }
 
-void Canvas::cls() {
-  if (recording_ && !record({kTagCls, clear_, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, 0})) return;
+void CanvasCore::cls() {
+  if (rec_.on && !rec_.record({kTagCls, clear_, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, 0}))
+    return;
   draw_cls();
 }
-void Canvas::draw_cls() {
+void CanvasCore::draw_cls() {
   ++version_;
-  if (cover_.any) {
+  if (cover_.any()) {
     for (int row = 0; row < h_; ++row) {
       uint32_t* const line = px_.data() + size_t(row) * w_;
-      for_uncovered(row, 0, w_, [&](int a, int b) { fill_px(line + a, size_t(b - a), clear_); });
+      cover_.for_uncovered(row, 0, w_,
+                           [&](int a, int b) { fill_px(line + a, size_t(b - a), clear_); });
     }
     return;
   }
@@ -479,20 +530,13 @@ void Canvas::draw_cls() {
   }
   fill_px(px_.data(), px_.size(), clear_);
 }
-void Canvas::set_color(int r, int g, int b) {
-  color_ = rgb(r, g, b);
-}
-void Canvas::set_scale(float sx, float sy) {
-  sx_ = sx;
-  sy_ = sy;
-}
 
-void Canvas::rect(float x, float y, float w, float h) {
-  if (recording_ && !record({kTagRect, color_, 0, 0, 0, 0, x, y, w, h, nullptr, nullptr, 0}))
+void CanvasCore::rect(float x, float y, float w, float h) {
+  if (rec_.on && !rec_.record({kTagRect, color_, 0, 0, 0, 0, x, y, w, h, nullptr, nullptr, 0}))
     return;
   draw_rect(x, y, w, h);
 }
-bool Canvas::rect_box(float x, float y, float w, float h, int* box) const {
+bool CanvasCore::rect_box(float x, float y, float w, float h, int* box) const {
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h))
     return false;
   // Pixels whose top-left corner lies in [x, x + w) x [y, y + h).
@@ -503,23 +547,23 @@ bool Canvas::rect_box(float x, float y, float w, float h, int* box) const {
   return box[0] < box[2] && box[1] < box[3];
 }
 
-void Canvas::draw_rect(float x, float y, float w, float h) {
+void CanvasCore::draw_rect(float x, float y, float w, float h) {
   ++version_;
   int box[4];
   if (!rect_box(x, y, w, h, box)) return;
   for (int row = box[1]; row < box[3]; ++row) {
     uint32_t* const line = px_.data() + size_t(row) * w_;
-    for_uncovered(row, box[0], box[2],
-                  [&](int a, int b) { fill_px(line + a, size_t(b - a), color_); });
+    cover_.for_uncovered(row, box[0], box[2],
+                         [&](int a, int b) { fill_px(line + a, size_t(b - a), color_); });
   }
 }
 
-void Canvas::line(float x0, float y0, float x1, float y1) {
-  if (recording_ && !record({kTagLine, color_, 0, 0, 0, 0, x0, y0, x1, y1, nullptr, nullptr, 0}))
+void CanvasCore::line(float x0, float y0, float x1, float y1) {
+  if (rec_.on && !rec_.record({kTagLine, color_, 0, 0, 0, 0, x0, y0, x1, y1, nullptr, nullptr, 0}))
     return;
   draw_line(x0, y0, x1, y1);
 }
-void Canvas::draw_line(float fx0, float fy0, float fx1, float fy1) {
+void CanvasCore::draw_line(float fx0, float fy0, float fx1, float fy1) {
   ++version_;
   if (!std::isfinite(fx0) || !std::isfinite(fy0) || !std::isfinite(fx1) || !std::isfinite(fy1))
     return;
@@ -620,20 +664,20 @@ void Canvas::draw_line(float fx0, float fy0, float fx1, float fy1) {
   }
 }
 
-void Canvas::poly(const float* xy, int count) {
-  if (recording_) {
+void CanvasCore::poly(const float* xy, int count) {
+  if (rec_.on) {
     // No points and a null list draw alike (nothing); both record none.
     const size_t n = count > 0 && xy ? size_t(count) : 0;
-    if (n) fold_bytes(xy, n * sizeof *xy);
-    if (!record({kTagPoly, color_, uint32_t(count), uint32_t(n), 0, 0, 0, 0, 0, 0, nullptr, nullptr,
-                 xy_.size()})) {
-      xy_.insert(xy_.end(), xy, xy + n);
+    if (n) rec_.fold_bytes(xy, n * sizeof *xy);
+    if (!rec_.record({kTagPoly, color_, uint32_t(count), uint32_t(n), 0, 0, 0, 0, 0, 0, nullptr,
+                      nullptr, rec_.xy.size()})) {
+      rec_.xy.insert(rec_.xy.end(), xy, xy + n);
       return;
     }
   }
   draw_poly(xy, count);
 }
-void Canvas::draw_poly(const float* xy, int count) {
+void CanvasCore::draw_poly(const float* xy, int count) {
   ++version_;
   int n = count / 2;
   if (n < 3 || xy == nullptr) return;
@@ -722,23 +766,23 @@ void Canvas::draw_poly(const float* xy, int count) {
     if (left[k] > right[k]) continue;
     const int x0 = std::max(firsts[k], 0);
     const int x1 = std::min(ends[k], w_);
-    for_uncovered(row0 + int(k), x0, x1,
-                  [&](int a, int b) { fill_px(line + a, size_t(b - a), color_); });
+    cover_.for_uncovered(row0 + int(k), x0, x1,
+                         [&](int a, int b) { fill_px(line + a, size_t(b - a), color_); });
   }
 }
 
-void Canvas::text(std::string_view s, float x, float y) {
-  if (recording_) {
-    fold_bytes(s.data(), s.size());
-    if (!record({kTagText, color_, 0, uint32_t(s.size()), 0, 0, x, y, 0, 0, nullptr, nullptr,
-                 text_.size()})) {
-      text_.append(s);
+void CanvasCore::text(std::string_view s, float x, float y) {
+  if (rec_.on) {
+    rec_.fold_bytes(s.data(), s.size());
+    if (!rec_.record({kTagText, color_, 0, uint32_t(s.size()), 0, 0, x, y, 0, 0, nullptr, nullptr,
+                      rec_.text.size()})) {
+      rec_.text.append(s);
       return;
     }
   }
   draw_text(s, x, y);
 }
-void Canvas::draw_text(std::string_view s, float x, float y) {
+void CanvasCore::draw_text(std::string_view s, float x, float y) {
   ++version_;
   if (!std::isfinite(x) || !std::isfinite(y)) return;
   int pen = pixel_floor(x), top = pixel_floor(y);
@@ -753,7 +797,7 @@ void Canvas::draw_text(std::string_view s, float x, float y) {
     if (pen >= w_) break;
     const GlyphInk& g = glyphs[ch - kFirstGlyph];
     const int first = std::max(r0, int(g.first)), last = std::min(r1, int(g.last));
-    if (first >= last || covers_whole(pen, top + first, pen + 8, top + last)) {
+    if (first >= last || cover_.covers_whole(pen, top + first, pen + 8, top + last)) {
       pen += 8;
       continue;
     }
@@ -780,18 +824,18 @@ void Canvas::draw_text(std::string_view s, float x, float y) {
   }
 }
 
-void Canvas::text_outlined(std::string_view s, float x, float y, uint32_t outline) {
-  if (recording_) {
-    fold_bytes(s.data(), s.size());
-    if (!record({kTagOutlined, color_, outline, uint32_t(s.size()), 0, 0, x, y, 0, 0, nullptr,
-                 nullptr, text_.size()})) {
-      text_.append(s);
+void CanvasCore::text_outlined(std::string_view s, float x, float y, uint32_t outline) {
+  if (rec_.on) {
+    rec_.fold_bytes(s.data(), s.size());
+    if (!rec_.record({kTagOutlined, color_, outline, uint32_t(s.size()), 0, 0, x, y, 0, 0, nullptr,
+                      nullptr, rec_.text.size()})) {
+      rec_.text.append(s);
       return;
     }
   }
   draw_outlined(s, x, y, outline);
 }
-void Canvas::draw_outlined(std::string_view s, float x, float y, uint32_t outline) {
+void CanvasCore::draw_outlined(std::string_view s, float x, float y, uint32_t outline) {
   if (outlined_in_one_pass(s, x, y, outline & 0xFFFFFF)) return;
   const uint32_t color = color_;
   color_ = outline & 0xFFFFFF;
@@ -809,7 +853,7 @@ void Canvas::draw_outlined(std::string_view s, float x, float y, uint32_t outlin
 // the outline is that row shifted left and right or-ed with the rows above
 // and below, and each pixel is written once with what the last of the five
 // texts would have left there.
-bool Canvas::outlined_in_one_pass(std::string_view s, float x, float y, uint32_t outline) {
+bool CanvasCore::outlined_in_one_pass(std::string_view s, float x, float y, uint32_t outline) {
   if (!std::isfinite(x) || !std::isfinite(y)) return false;
   const int pen = pixel_floor(x), top = pixel_floor(y);
   // The four shifted texts must land exactly one pixel off.
@@ -896,18 +940,19 @@ bool Canvas::outlined_in_one_pass(std::string_view s, float x, float y, uint32_t
     }
   }
   const int x0 = pen - 1;
-  if (cover_meets(x0, top - 1, x0 + cols, top + 17)) {
+  if (cover_.meets(x0, top - 1, x0 + cols, top + 17)) {
     // Only the bits of uncovered pixels stay. Rows of one band share them.
     thread_local std::vector<uint64_t> open;
     open.resize(words);
     int band = -1;
     for (int r = 0; r < kRows; ++r) {
       const int y = top - 1 + r;
-      if (y < cover_.y0 || y >= cover_.y1) continue;
-      if (cover_.row_band[size_t(y)] != band) {
-        band = cover_.row_band[size_t(y)];
+      const int here = cover_.band(y);
+      if (here < 0) continue;
+      if (here != band) {
+        band = here;
         std::fill(open.begin(), open.end(), 0);
-        for_uncovered(y, x0, x0 + cols, [&](int a, int b) {
+        cover_.for_uncovered(y, x0, x0 + cols, [&](int a, int b) {
           for (a -= x0, b -= x0; a < b;) {
             const int o = a % 64, n = std::min(64 - o, b - a);
             open[size_t(a / 64)] |= n == 64 ? ~0ull : ((1ull << n) - 1) << (64 - o - n);
@@ -925,6 +970,8 @@ bool Canvas::outlined_in_one_pass(std::string_view s, float x, float y, uint32_t
           kRows, w_ - x0, color_, outline);
   return true;
 }
+
+}  // namespace detail
 
 int trunc_to_int(float v) {
   if (std::isnan(v)) return 0;

@@ -57,6 +57,19 @@ uint64_t Canvas::end_record() {
 void Canvas::draw_recorded() {
   core_->draw_recorded();
 }
+void Canvas::replay(Primitives& to) const {
+  core_->rec_.replay(to);
+}
+
+void Canvas::set_clear_color(int r, int g, int b) {
+  core_->clear_ = rgb(r, g, b);
+}
+void Canvas::cls() {
+  core_->cls();
+}
+void Canvas::set_color(int r, int g, int b) {
+  core_->color_ = rgb(r, g, b);
+}
 uint32_t Canvas::color() const {
   return core_->color_;
 }

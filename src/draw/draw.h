@@ -73,6 +73,24 @@ class ScaledFrame {
   std::unique_ptr<detail::KeptFrame> kept_;  // made at the first drawing
 };
 
+// Another renderer's side of a recorded frame (Canvas::replay): each
+// primitive with the colour it read (0x00RRGGBB; the clear colour for
+// cls), and pictures with the scale. The benchmarks draw the game's own
+// frame through other renderers with it.
+class Primitives {
+ public:
+  virtual ~Primitives() = default;
+  virtual void cls(uint32_t clear) = 0;
+  virtual void rect(uint32_t color, float x, float y, float w, float h) = 0;
+  virtual void line(uint32_t color, float x0, float y0, float x1, float y1) = 0;
+  virtual void poly(uint32_t color, const float* xy, int count) = 0;
+  virtual void text(uint32_t color, std::string_view s, float x, float y) = 0;
+  virtual void text_outlined(uint32_t color, std::string_view s, float x, float y,
+                             uint32_t outline) = 0;
+  virtual void image(uint32_t color, const Image& img, float x, float y, float sx, float sy,
+                     int frame) = 0;
+};
+
 // A software frame with the drawing state of the game: clear colour,
 // drawing colour and a scale that applies to pictures and collision tests.
 // Every primitive clips to the frame and accepts any float, including
@@ -108,6 +126,8 @@ class Canvas {
   // run of the same code would have, and leaves the drawing state as that
   // run would. The pictures and kept frames it named must still be there.
   void draw_recorded();
+  // Hands what that run recorded, every primitive in order, to `to`.
+  void replay(Primitives& to) const;
 
   void set_clear_color(int r, int g, int b);
   void cls();

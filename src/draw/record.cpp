@@ -48,6 +48,35 @@ bool Recorder::record(const Op& op) {
   return false;
 }
 
+void Recorder::replay(Primitives& to) const {
+  for (const Op& op : ops) {
+    switch (op.tag) {
+      case kTagCls:
+        to.cls(op.color);
+        break;
+      case kTagRect:
+        to.rect(op.color, op.a, op.b, op.c, op.d);
+        break;
+      case kTagLine:
+        to.line(op.color, op.a, op.b, op.c, op.d);
+        break;
+      case kTagPoly:
+        to.poly(op.color, op.n ? xy.data() + op.at : nullptr, int(op.extra));
+        break;
+      case kTagText:
+        to.text(op.color, std::string_view(text).substr(op.at, op.n), op.a, op.b);
+        break;
+      case kTagOutlined:
+        to.text_outlined(op.color, std::string_view(text).substr(op.at, op.n), op.a, op.b,
+                         op.extra);
+        break;
+      case kTagImage:
+        to.image(op.color, *op.img, op.a, op.b, op.sx, op.sy, int(op.extra));
+        break;
+    }
+  }
+}
+
 uint64_t CanvasCore::end_record() {
   rec_.ended = state();
   if (rec_.dry) set_state(rec_.saved);

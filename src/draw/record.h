@@ -60,6 +60,8 @@ struct Recorder {
   // Appends the op when recording without drawing; true when the caller
   // should go on and draw.
   bool record(const Op& op);
+  // The kept primitives, in order, to another renderer.
+  void replay(Primitives& to) const;
 };
 
 }  // namespace draw::detail

@@ -99,6 +99,69 @@ void Canvas::image(const Image& img, float x, float y, int frame, ScaledFrame& k
   core_->image(img, x, y, frame, keep);
 }
 
+namespace detail {
+
+uint64_t CanvasCore::end_record() {
+  rec_.ended = state();
+  if (rec_.dry) set_state(rec_.saved);
+  rec_.on = rec_.dry = false;
+  return rec_.hash;
+}
+
+// Each primitive's entry: folded into the hash while recording, kept when
+// only recording, else drawn at once.
+void CanvasCore::cls() {
+  if (rec_.on && !rec_.record({kTagCls, clear_, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, 0}))
+    return;
+  draw_cls();
+}
+void CanvasCore::rect(float x, float y, float w, float h) {
+  if (rec_.on && !rec_.record({kTagRect, color_, 0, 0, 0, 0, x, y, w, h, nullptr, nullptr, 0}))
+    return;
+  draw_rect(x, y, w, h);
+}
+void CanvasCore::line(float x0, float y0, float x1, float y1) {
+  if (rec_.on && !rec_.record({kTagLine, color_, 0, 0, 0, 0, x0, y0, x1, y1, nullptr, nullptr, 0}))
+    return;
+  draw_line(x0, y0, x1, y1);
+}
+void CanvasCore::poly(const float* xy, int count) {
+  if (rec_.on) {
+    // No points and a null list draw alike (nothing); both record none.
+    const size_t n = count > 0 && xy ? size_t(count) : 0;
+    if (n) rec_.fold_bytes(xy, n * sizeof *xy);
+    if (!rec_.record({kTagPoly, color_, uint32_t(count), uint32_t(n), 0, 0, 0, 0, 0, 0, nullptr,
+                      nullptr, rec_.xy.size()})) {
+      rec_.xy.insert(rec_.xy.end(), xy, xy + n);
+      return;
+    }
+  }
+  draw_poly(xy, count);
+}
+void CanvasCore::text(std::string_view s, float x, float y) {
+  if (rec_.on) {
+    rec_.fold_bytes(s.data(), s.size());
+    if (!rec_.record({kTagText, color_, 0, uint32_t(s.size()), 0, 0, x, y, 0, 0, nullptr, nullptr,
+                      rec_.text.size()})) {
+      rec_.text.append(s);
+      return;
+    }
+  }
+  draw_text(s, x, y);
+}
+void CanvasCore::text_outlined(std::string_view s, float x, float y, uint32_t outline) {
+  if (rec_.on) {
+    rec_.fold_bytes(s.data(), s.size());
+    if (!rec_.record({kTagOutlined, color_, outline, uint32_t(s.size()), 0, 0, x, y, 0, 0, nullptr,
+                      nullptr, rec_.text.size()})) {
+      rec_.text.append(s);
+      return;
+    }
+  }
+  draw_outlined(s, x, y, outline);
+}
+}  // namespace detail
+
 int trunc_to_int(float v) {
   if (std::isnan(v)) return 0;
   if (v >= 2147483647.0f) return 2147483647;

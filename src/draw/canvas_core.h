@@ -12,7 +12,7 @@
 
 #include "draw/cover.h"
 #include "draw/draw.h"
-#include "draw/record.h"
+#include "draw/recorder.h"
 
 namespace draw::detail {
 

@@ -1,6 +1,6 @@
 // What rectangles drawn later paint over whole. Replaying a recorded frame
 // leaves those pixels out of every primitive drawn before them: they would
-// be painted over anyway (draw/record.cpp).
+// be painted over anyway (draw/replay.cpp).
 #pragma once
 
 #include <array>

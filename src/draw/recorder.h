@@ -1,6 +1,6 @@
 // Recording a frame's drawing: each primitive folds what it draws with into
 // a hash, and a run that does not draw keeps the primitives to draw later
-// (CanvasCore::draw_recorded), so an unchanged frame costs no drawing.
+// (draw/replay.cpp), so an unchanged frame costs no drawing.
 #pragma once
 
 #include <cstddef>

@@ -1,17 +1,10 @@
+// The canvas as callers see it: each call goes to its core
+// (draw/canvas_core.h), which records it, draws it, or both.
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstring>
-#include <vector>
+#include <memory>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
-#include "draw/draw.h"
+#include "draw/canvas_core.h"
 
 namespace draw {
 
@@ -22,909 +15,152 @@ uint32_t rgb(int r, int g, int b) {
   return c(r) << 16 | c(g) << 8 | c(b);
 }
 
-// Floor to a pixel index, clamped to a range far outside any frame so the
-// result always fits an int; callers clip afterwards. Rounded through the
-// truncating conversion: the library's floor and ceil are calls here.
-int pixel_floor(double v) {
-  if (std::isnan(v)) return 0;
-  constexpr double kFar = 1 << 28;
-  v = std::clamp(v, -kFar, kFar);
-  const int t = int(v);
-  return t - (v < t);
-}
-// Ceiling to a pixel index, clamped the same way.
-int pixel_ceil(double v) {
-  if (std::isnan(v)) return 0;
-  constexpr double kFar = 1 << 28;
-  v = std::clamp(v, -kFar, kFar);
-  const int t = int(v);
-  return t + (t < v);
-}
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define CRUNCHTIME_AVX2_FILL 1
-// Eight pixels a store, on machines that have the wider stores; fills are
-// bound by how much a store writes.
-// Called with n >= 16. The stores are aligned (a store across two cache
-// lines costs two); the first and the last may overlap their neighbours.
-__attribute__((target("avx2"))) void fill_px_avx2(uint32_t* p, size_t n, uint32_t color) {
-  const __m256i c = _mm256_set1_epi32(int(color));
-  uint32_t* const end = p + n;
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), c);
-  // Pixels are 4-byte aligned, so the next 32-byte boundary is at most 7 on.
-  p += (32 - (reinterpret_cast<uintptr_t>(p) & 31)) / 4;
-  for (; end - p >= 16; p += 16) {
-    _mm256_store_si256(reinterpret_cast<__m256i*>(p), c);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(p + 8), c);
-  }
-  if (end - p >= 8) {
-    _mm256_store_si256(reinterpret_cast<__m256i*>(p), c);
-    p += 8;
-  }
-  if (p < end) _mm256_storeu_si256(reinterpret_cast<__m256i*>(end - 8), c);
-}
-const bool g_avx2 = __builtin_cpu_supports("avx2");
-#endif
-
-// Sets n pixels from p on to one colour, four at a time where it can.
-void fill_px(uint32_t* p, size_t n, uint32_t color) {
-#if defined(CRUNCHTIME_AVX2_FILL)
-  if (g_avx2 && n >= 16) {
-    fill_px_avx2(p, n, color);
-    return;
-  }
-#endif
-#if defined(__SSE2__)
-  const __m128i c = _mm_set1_epi32(int(color));
-  for (; n >= 8; n -= 8, p += 8) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), c);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), c);
-  }
-  if (n >= 4) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), c);
-    n -= 4;
-    p += 4;
-  }
-#endif
-  for (; n > 0; --n) *p++ = color;
-}
-
-// The font's glyphs with the span of rows that hold ink, so the blank rows
-// above and below a letter cost nothing.
-constexpr int kFirstGlyph = 32, kGlyphCount = 96;
-struct GlyphInk {
-  uint8_t rows[16];
-  uint8_t first, last;  // ink rows [first, last)
-};
-
-const GlyphInk* glyph_ink() {
-  static const std::array<GlyphInk, kGlyphCount> table = [] {
-    std::array<GlyphInk, kGlyphCount> t{};
-    for (int i = 0; i < kGlyphCount; ++i) {
-      const uint8_t* g = glyph(kFirstGlyph + i);
-      GlyphInk& e = t[size_t(i)];
-      std::copy(g, g + 16, e.rows);
-      int first = 0, last = 16;
-      while (first < 16 && g[first] == 0) ++first;
-      while (last > first && g[last - 1] == 0) --last;
-      e.first = uint8_t(first);
-      e.last = uint8_t(last);
-    }
-    return t;
-  }();
-  return table.data();
-}
-
-// Sets the pixels of p[0..8) whose bit in `bits` is set (bit 7 is p[0]).
-#if defined(__SSE2__)
-// Each row byte as eight lane masks, all ones where the bit is set.
-struct RowMasks {
-  alignas(32) uint32_t lanes[256][8];
-  constexpr RowMasks() : lanes{} {
-    for (int b = 0; b < 256; ++b)
-      for (int i = 0; i < 8; ++i) lanes[b][i] = b & (0x80 >> i) ? 0xFFFFFFFFu : 0;
-  }
-};
-constexpr RowMasks kRowMasks;
-
-inline void ink_row(uint32_t* p, uint32_t bits, __m128i color) {
-  const auto* m = reinterpret_cast<const __m128i*>(kRowMasks.lanes[bits]);
-  const __m128i m0 = _mm_load_si128(m), m1 = _mm_load_si128(m + 1);
-  auto* q = reinterpret_cast<__m128i*>(p);
-  const __m128i p0 = _mm_loadu_si128(q), p1 = _mm_loadu_si128(q + 1);
-  // p ^ ((p ^ colour) & mask): the colour where the mask is set.
-  _mm_storeu_si128(q, _mm_xor_si128(p0, _mm_and_si128(_mm_xor_si128(p0, color), m0)));
-  _mm_storeu_si128(q + 1, _mm_xor_si128(p1, _mm_and_si128(_mm_xor_si128(p1, color), m1)));
-}
-using Ink = __m128i;
-inline Ink ink(uint32_t color) {
-  return _mm_set1_epi32(int(color));
-}
-#else
-inline void ink_row(uint32_t* p, uint32_t bits, uint32_t color) {
-  for (int i = 0; i < 8; ++i)
-    if (bits & (0x80u >> i)) p[i] = color;
-}
-using Ink = uint32_t;
-inline Ink ink(uint32_t color) {
-  return color;
-}
-#endif
-
-// The pixels of a group of ink_two's that lie before `room` (fewer than
-// eight), one by one: bit 7 of `gb` and `ob` is p[0].
-inline void ink_two_tail(uint32_t* p, int room, uint32_t gb, uint32_t ob, uint32_t text,
-                         uint32_t ring) {
-  for (int i = 0; i < room; ++i) {
-    if (ob & (0x80u >> i)) p[i] = ring;
-    if (gb & (0x80u >> i)) p[i] = text;
-  }
-}
-
-#if defined(CRUNCHTIME_AVX2_FILL)
-// A row byte's eight lane masks in one register.
-__attribute__((target("avx2"))) inline __m256i row_mask(uint32_t bits) {
-  return _mm256_load_si256(reinterpret_cast<const __m256i*>(kRowMasks.lanes[bits]));
-}
-
-// Rows [first, last) of a glyph from p on (row `first` at p), one register
-// a row: where a row's bit is set the pixel takes the colour.
-__attribute__((target("avx2"))) void ink_glyph_avx2(uint32_t* p, size_t stride, const uint8_t* rows,
-                                                    int first, int last, uint32_t color) {
-  const __m256i c = _mm256_set1_epi32(int(color));
-  for (int r = first; r < last; ++r, p += stride) {
-    const __m256i m = row_mask(rows[r]);
-    auto* d = reinterpret_cast<__m256i*>(p);
-    _mm256_storeu_si256(d, _mm256_blendv_epi8(_mm256_loadu_si256(d), c, m));
-  }
-}
-
-// ink_two below, eight pixels a register.
-__attribute__((target("avx2"))) void ink_two_avx2(uint32_t* line, size_t stride, const uint64_t* g,
-                                                  const uint64_t* o, size_t words, int rows,
-                                                  int room, uint32_t text, uint32_t ring) {
-  const __m256i t = _mm256_set1_epi32(int(text)), q = _mm256_set1_epi32(int(ring));
-  for (int r = 0; r < rows; ++r, line += stride, g += words, o += words) {
-    for (size_t k = 0; k < words; ++k) {
-      uint64_t gw = g[k], ow = o[k];
-      for (int c = int(64 * k); (gw | ow) != 0; c += 8, gw <<= 8, ow <<= 8) {
-        const uint32_t gb = uint32_t(gw >> 56), ob = uint32_t(ow >> 56);
-        if ((gb | ob) == 0) continue;
-        uint32_t* p = line + c;
-        if (c + 8 > room) {
-          ink_two_tail(p, room - c, gb, ob, text, ring);
-          continue;
-        }
-        const __m256i mg = row_mask(gb), mo = row_mask(ob);
-        auto* d = reinterpret_cast<__m256i*>(p);
-        const __m256i v = _mm256_blendv_epi8(_mm256_loadu_si256(d), q, mo);
-        _mm256_storeu_si256(d, _mm256_blendv_epi8(v, t, mg));
-      }
-    }
-  }
-}
-#endif
-
-// Rows of two inks from rows of bit words (first pixel in the top bit):
-// where `g` has a bit the pixel takes `text`, where `o` has one `ring`
-// (never both), else it stays. Eight pixels take one read and one write;
-// a group that would reach `room` pixels or more is written pixel by pixel.
-void ink_two(uint32_t* line, size_t stride, const uint64_t* g, const uint64_t* o, size_t words,
-             int rows, int room, uint32_t text, uint32_t ring) {
-#if defined(CRUNCHTIME_AVX2_FILL)
-  if (g_avx2) {
-    ink_two_avx2(line, stride, g, o, words, rows, room, text, ring);
-    return;
-  }
-#endif
-#if defined(__SSE2__)
-  const __m128i t = ink(text), q = ink(ring);
-#endif
-  for (int r = 0; r < rows; ++r, line += stride, g += words, o += words) {
-    for (size_t k = 0; k < words; ++k) {
-      uint64_t gw = g[k], ow = o[k];
-      // Stops at the last inked group of the word.
-      for (int c = int(64 * k); (gw | ow) != 0; c += 8, gw <<= 8, ow <<= 8) {
-        const uint32_t gb = uint32_t(gw >> 56), ob = uint32_t(ow >> 56);
-        if ((gb | ob) == 0) continue;
-        uint32_t* p = line + c;
-        if (c + 8 > room) {
-          ink_two_tail(p, room - c, gb, ob, text, ring);
-          continue;
-        }
-#if defined(__SSE2__)
-        const auto* mg = reinterpret_cast<const __m128i*>(kRowMasks.lanes[gb]);
-        const auto* mo = reinterpret_cast<const __m128i*>(kRowMasks.lanes[ob]);
-        auto* d = reinterpret_cast<__m128i*>(p);
-        __m128i p0 = _mm_loadu_si128(d), p1 = _mm_loadu_si128(d + 1);
-        p0 = _mm_xor_si128(p0, _mm_and_si128(_mm_xor_si128(p0, q), _mm_load_si128(mo)));
-        p1 = _mm_xor_si128(p1, _mm_and_si128(_mm_xor_si128(p1, q), _mm_load_si128(mo + 1)));
-        p0 = _mm_xor_si128(p0, _mm_and_si128(_mm_xor_si128(p0, t), _mm_load_si128(mg)));
-        p1 = _mm_xor_si128(p1, _mm_and_si128(_mm_xor_si128(p1, t), _mm_load_si128(mg + 1)));
-        _mm_storeu_si128(d, p0);
-        _mm_storeu_si128(d + 1, p1);
-#else
-        ink_row(p, ob, ring);
-        ink_row(p, gb, text);
-#endif
-      }
-    }
-  }
-}
-
 }  // namespace
 
 Canvas::Canvas(int width, int height)
-    : w_(width), h_(height), px_(size_t(width) * size_t(height)) {}
+    : core_(std::make_unique<detail::CanvasCore>(width, height)) {}
+Canvas::~Canvas() = default;
+Canvas::Canvas(const Canvas& other) : core_(std::make_unique<detail::CanvasCore>(*other.core_)) {}
+Canvas& Canvas::operator=(const Canvas& other) {
+  if (this != &other) *core_ = *other.core_;
+  return *this;
+}
 
+int Canvas::width() const {
+  return core_->w_;
+}
+int Canvas::height() const {
+  return core_->h_;
+}
+uint32_t* Canvas::pixels() {
+  ++core_->version_;
+  return core_->px_.data();
+}
+const uint32_t* Canvas::pixels() const {
+  return core_->px_.data();
+}
 uint32_t Canvas::pixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= w_ || y >= h_) return 0;
-  return px_[size_t(y) * w_ + x] & 0xFFFFFF;
+  const detail::CanvasCore& c = *core_;
+  if (x < 0 || y < 0 || x >= c.w_ || y >= c.h_) return 0;
+  return c.px_[size_t(y) * c.w_ + x] & 0xFFFFFF;
+}
+uint64_t Canvas::version() const {
+  return core_->version_;
+}
+
+void Canvas::begin_record(bool draw) {
+  core_->rec_.begin(draw, core_->state());
+}
+uint64_t Canvas::end_record() {
+  return core_->end_record();
+}
+void Canvas::draw_recorded() {
+  core_->draw_recorded();
+}
+void Canvas::replay(Primitives& to) const {
+  core_->rec_.replay(to);
 }
 
 void Canvas::set_clear_color(int r, int g, int b) {
-  clear_ = rgb(r, g, b);
+  core_->clear_ = rgb(r, g, b);
 }
-void Canvas::begin_record(bool draw) {
-  recording_ = true;
-  dry_ = !draw;
-  hash_ = 0xcbf29ce484222325ull;
-  saved_ = {clear_, color_, sx_, sy_};
-  ops_.clear();
-  text_.clear();
-  xy_.clear();
-}
-uint64_t Canvas::end_record() {
-  ended_ = {clear_, color_, sx_, sy_};
-  if (dry_) {
-    clear_ = saved_.clear;
-    color_ = saved_.color;
-    sx_ = saved_.sx;
-    sy_ = saved_.sy;
-  }
-  recording_ = dry_ = false;
-  return hash_;
-}
-
-void Canvas::fold_bytes(const void* p, size_t n) {
-  const auto* b = static_cast<const unsigned char*>(p);
-  for (; n >= 8; n -= 8, b += 8) {
-    uint64_t w;
-    std::memcpy(&w, b, 8);
-    fold_word(w);
-  }
-  if (n == 0) return;
-  uint64_t w = 0;
-  std::memcpy(&w, b, n);
-  fold_word(w);
-}
-
-bool Canvas::record(const Op& op) {
-  fold_word(pack(op.tag, op.color));
-  fold_word(pack(op.extra, op.n));
-  fold_word(pack(bits(op.sx), bits(op.sy)));
-  fold_word(pack(bits(op.a), bits(op.b)));
-  fold_word(pack(bits(op.c), bits(op.d)));
-  fold_word(uint64_t(reinterpret_cast<uintptr_t>(op.img)));
-  if (!dry_) return true;
-  ops_.push_back(op);
-  return false;
-}
-
-void Canvas::draw_recorded() {
-  // Every primitive writes its pixels outright, so what a later rectangle
-  // covers whole need not be drawn first. A clear covers everything: drawing
-  // starts at the last one.
-  size_t first = 0;
-  for (size_t i = 0; i < ops_.size(); ++i)
-    if (ops_[i].tag == kTagCls) first = i;
-  // The rectangles worth leaving out what they cover, in drawing order. Each
-  // primitive is drawn under the next few of them after it (any of them
-  // would do: what is drawn anyway is painted over again).
-  constexpr int kMinCover = 1024;
-  thread_local std::vector<std::array<int, 4>> boxes;
-  thread_local std::vector<size_t> box_op;
-  boxes.clear();
-  box_op.clear();
-  for (size_t i = first + 1; i < ops_.size(); ++i) {
-    const Op& op = ops_[i];
-    std::array<int, 4> box;
-    if (op.tag == kTagRect && rect_box(op.a, op.b, op.c, op.d, box.data()) &&
-        (box[2] - box[0]) * (box[3] - box[1]) >= kMinCover) {
-      boxes.push_back(box);
-      box_op.push_back(i);
-    }
-  }
-  size_t next = 0;  // the first of boxes after the op being drawn
-  auto cover_after = [&](size_t i) {
-    const size_t was = next;
-    while (next < boxes.size() && box_op[next] <= i) ++next;
-    if (next != was || i == first)
-      set_cover(boxes.data() + next, std::min(boxes.size() - next, size_t(Cover::kMax)));
-  };
-  if (first > 0) ++version_;
-  for (size_t i = first; i < ops_.size(); ++i) {
-    const Op& op = ops_[i];
-    cover_after(i);
-    color_ = op.color;
-    switch (op.tag) {
-      case kTagCls:
-        clear_ = op.color;
-        draw_cls();
-        break;
-      case kTagRect:
-        draw_rect(op.a, op.b, op.c, op.d);
-        break;
-      case kTagLine:
-        draw_line(op.a, op.b, op.c, op.d);
-        break;
-      case kTagPoly:
-        draw_poly(op.n ? xy_.data() + op.at : nullptr, int(op.extra));
-        break;
-      case kTagText:
-        draw_text(std::string_view(text_).substr(op.at, op.n), op.a, op.b);
-        break;
-      case kTagOutlined:
-        draw_outlined(std::string_view(text_).substr(op.at, op.n), op.a, op.b, op.extra);
-        break;
-      case kTagImage:
-        sx_ = op.sx;
-        sy_ = op.sy;
-        if (op.keep)
-          draw_image(*op.img, op.a, op.b, int(op.extra), *op.keep);
-        else
-          draw_image(*op.img, op.a, op.b, int(op.extra));
-        break;
-    }
-  }
-  set_cover(nullptr, 0);
-  clear_ = ended_.clear;
-  color_ = ended_.color;
-  sx_ = ended_.sx;
-  sy_ = ended_.sy;
-}
-
-void Canvas::set_cover(const std::array<int, 4>* boxes, size_t n) {
-  Cover& c = cover_;
-  c.any = n > 0;
-  if (!c.any) return;
-  n = std::min(n, size_t(Cover::kMax));
-  // Rows are cut wherever a box starts or ends; between two cuts every box
-  // covers all rows or none.
-  thread_local std::vector<int> cuts;
-  cuts.assign({0, h_});
-  c.x0 = w_, c.y0 = h_, c.x1 = 0, c.y1 = 0;
-  for (size_t k = 0; k < n; ++k) {
-    const int* b = boxes[k].data();
-    cuts.push_back(b[1]);
-    cuts.push_back(b[3]);
-    c.x0 = std::min(c.x0, b[0]);
-    c.y0 = std::min(c.y0, b[1]);
-    c.x1 = std::max(c.x1, b[2]);
-    c.y1 = std::max(c.y1, b[3]);
-  }
-  std::sort(cuts.begin(), cuts.end());
-  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-  c.spans.clear();
-  c.bands.clear();
-  c.row_band.resize(size_t(h_));
-  for (size_t j = 0; j + 1 < cuts.size(); ++j) {
-    const int y0 = cuts[j], y1 = cuts[j + 1];
-    const size_t at = c.spans.size();
-    for (size_t k = 0; k < n; ++k)
-      if (boxes[k][1] <= y0 && boxes[k][3] >= y1) c.spans.push_back({boxes[k][0], boxes[k][2]});
-    std::sort(c.spans.begin() + ptrdiff_t(at), c.spans.end(),
-              [](const Cover::Span& a, const Cover::Span& b) { return a.x0 < b.x0; });
-    // Spans that overlap or touch become one.
-    size_t end = at;
-    for (size_t k = at; k < c.spans.size(); ++k) {
-      if (end > at && c.spans[k].x0 <= c.spans[end - 1].x1)
-        c.spans[end - 1].x1 = std::max(c.spans[end - 1].x1, c.spans[k].x1);
-      else
-        c.spans[end++] = c.spans[k];
-    }
-    c.spans.resize(end);
-    std::fill(c.row_band.begin() + y0, c.row_band.begin() + y1, uint8_t(c.bands.size()));
-    c.bands.push_back({uint32_t(at), uint32_t(end - at), y1});
-  }
-}
-
-template <class F>
-void Canvas::for_uncovered(int y, int x0, int x1, F&& f) const {
-  if (cover_meets(x0, y, x1, y + 1)) {
-    const Cover::Band& band = cover_.bands[cover_.row_band[size_t(y)]];
-    const Cover::Span* s = cover_.spans.data() + band.at;
-    for (const Cover::Span* const e = s + band.n; s < e && x0 < x1; ++s) {
-      if (s->x1 <= x0) continue;
-      if (s->x0 >= x1) break;
-      if (s->x0 > x0) f(x0, s->x0);
-      x0 = s->x1;
-    }
-  }
-  if (x0 < x1) f(x0, x1);
-}
-
-bool Canvas::covers_whole(int x0, int y0, int x1, int y1) const {
-  if (!cover_.any || x0 < cover_.x0 || x1 > cover_.x1 || y0 < cover_.y0 || y1 > cover_.y1)
-    return false;
-  for (int y = y0; y < y1;) {
-    const Cover::Band& band = cover_.bands[cover_.row_band[size_t(y)]];
-    const Cover::Span* s = cover_.spans.data() + band.at;
-    const Cover::Span* const e = s + band.n;
-    while (s < e && s->x1 < x1) ++s;
-    if (s == e || s->x0 > x0) return false;
-    y = band.y1;
-  }
-  return true;
-}
-
 void Canvas::cls() {
-  if (recording_ && !record({kTagCls, clear_, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, 0})) return;
-  draw_cls();
-}
-void Canvas::draw_cls() {
-  ++version_;
-  if (cover_.any) {
-    for (int row = 0; row < h_; ++row) {
-      uint32_t* const line = px_.data() + size_t(row) * w_;
-      for_uncovered(row, 0, w_, [&](int a, int b) { fill_px(line + a, size_t(b - a), clear_); });
-    }
-    return;
-  }
-  // A colour of four equal bytes (black) is a byte fill, which the C
-  // library does with the widest stores the machine has.
-  if (clear_ == 0) {
-    std::memset(px_.data(), 0, px_.size() * sizeof(uint32_t));
-    return;
-  }
-  fill_px(px_.data(), px_.size(), clear_);
+  core_->cls();
 }
 void Canvas::set_color(int r, int g, int b) {
-  color_ = rgb(r, g, b);
+  core_->color_ = rgb(r, g, b);
+}
+uint32_t Canvas::color() const {
+  return core_->color_;
 }
 void Canvas::set_scale(float sx, float sy) {
-  sx_ = sx;
-  sy_ = sy;
+  core_->sx_ = sx;
+  core_->sy_ = sy;
+}
+void Canvas::rect(float x, float y, float w, float h) {
+  core_->rect(x, y, w, h);
+}
+void Canvas::line(float x0, float y0, float x1, float y1) {
+  core_->line(x0, y0, x1, y1);
+}
+void Canvas::poly(const float* xy, int count) {
+  core_->poly(xy, count);
+}
+void Canvas::text(std::string_view s, float x, float y) {
+  core_->text(s, x, y);
+}
+void Canvas::text_outlined(std::string_view s, float x, float y, uint32_t outline) {
+  core_->text_outlined(s, x, y, outline);
+}
+void Canvas::image(const Image& img, float x, float y, int frame) {
+  core_->image(img, x, y, frame);
+}
+void Canvas::image(const Image& img, float x, float y, int frame, ScaledFrame& keep) {
+  core_->image(img, x, y, frame, keep);
 }
 
-void Canvas::rect(float x, float y, float w, float h) {
-  if (recording_ && !record({kTagRect, color_, 0, 0, 0, 0, x, y, w, h, nullptr, nullptr, 0}))
+namespace detail {
+
+uint64_t CanvasCore::end_record() {
+  rec_.ended = state();
+  if (rec_.dry) set_state(rec_.saved);
+  rec_.on = rec_.dry = false;
+  return rec_.hash;
+}
+
+// Each primitive's entry: folded into the hash while recording, kept when
+// only recording, else drawn at once.
+void CanvasCore::cls() {
+  if (rec_.on && !rec_.record({kTagCls, clear_, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, 0}))
+    return;
+  draw_cls();
+}
+void CanvasCore::rect(float x, float y, float w, float h) {
+  if (rec_.on && !rec_.record({kTagRect, color_, 0, 0, 0, 0, x, y, w, h, nullptr, nullptr, 0}))
     return;
   draw_rect(x, y, w, h);
 }
-bool Canvas::rect_box(float x, float y, float w, float h, int* box) const {
-  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h))
-    return false;
-  // Pixels whose top-left corner lies in [x, x + w) x [y, y + h).
-  box[0] = std::max(pixel_ceil(double(x)), 0);
-  box[1] = std::max(pixel_ceil(double(y)), 0);
-  box[2] = std::min(pixel_ceil(double(x) + w), w_);
-  box[3] = std::min(pixel_ceil(double(y) + h), h_);
-  return box[0] < box[2] && box[1] < box[3];
-}
-
-void Canvas::draw_rect(float x, float y, float w, float h) {
-  ++version_;
-  int box[4];
-  if (!rect_box(x, y, w, h, box)) return;
-  for (int row = box[1]; row < box[3]; ++row) {
-    uint32_t* const line = px_.data() + size_t(row) * w_;
-    for_uncovered(row, box[0], box[2],
-                  [&](int a, int b) { fill_px(line + a, size_t(b - a), color_); });
-  }
-}
-
-void Canvas::line(float x0, float y0, float x1, float y1) {
-  if (recording_ && !record({kTagLine, color_, 0, 0, 0, 0, x0, y0, x1, y1, nullptr, nullptr, 0}))
+void CanvasCore::line(float x0, float y0, float x1, float y1) {
+  if (rec_.on && !rec_.record({kTagLine, color_, 0, 0, 0, 0, x0, y0, x1, y1, nullptr, nullptr, 0}))
     return;
   draw_line(x0, y0, x1, y1);
 }
-void Canvas::draw_line(float fx0, float fy0, float fx1, float fy1) {
-  ++version_;
-  if (!std::isfinite(fx0) || !std::isfinite(fy0) || !std::isfinite(fx1) || !std::isfinite(fy1))
-    return;
-  double x0 = std::floor(double(fx0)), y0 = std::floor(double(fy0));
-  double x1 = std::floor(double(fx1)), y1 = std::floor(double(fy1));
-  // Clip the segment to the frame (Liang-Barsky) so a line far outside
-  // costs nothing and the stepping below stays within int range.
-  double dx = x1 - x0, dy = y1 - y0;
-  double t0 = 0, t1 = 1;
-  int e0 = -1, e1 = -1;  // the frame edge that cut each end, if any
-  auto clip = [&](double p, double q, int edge) {
-    if (p == 0) return q >= 0;
-    double r = q / p;
-    if (p < 0) {
-      if (r > t1) return false;
-      if (r > t0) {
-        t0 = r;
-        e0 = edge;
-      }
-    } else {
-      if (r < t0) return false;
-      if (r < t1) {
-        t1 = r;
-        e1 = edge;
-      }
-    }
-    return true;
-  };
-  const double edges[4] = {-0.5, w_ - 0.5, -0.5, h_ - 0.5};
-  if (!clip(-dx, x0 - edges[0], 0) || !clip(dx, edges[1] - x0, 1) || !clip(-dy, y0 - edges[2], 2) ||
-      !clip(dy, edges[3] - y0, 3))
-    return;
-  // A cut end lies exactly on its edge; the other coordinate of a very long
-  // line carries rounding error beyond the frame, so it is clamped to keep
-  // the walk below short.
-  auto end = [&](double t, int edge, int* px, int* py) {
-    double ex = t == 0 ? x0 : t == 1 ? x1 : x0 + t * dx;
-    double ey = t == 0 ? y0 : t == 1 ? y1 : y0 + t * dy;
-    if (edge == 0 || edge == 1) ex = edges[edge];
-    if (edge == 2 || edge == 3) ey = edges[edge];
-    *px = int(std::lround(std::clamp(ex, -1.0, double(w_))));
-    *py = int(std::lround(std::clamp(ey, -1.0, double(h_))));
-  };
-  int ax, ay, bx, by;
-  end(t0, e0, &ax, &ay);
-  end(t1, e1, &bx, &by);
-  // Level and upright lines are the runs Bresenham would step through.
-  if (ay == by) {
-    if (ay < 0 || ay >= h_) return;
-    const int x0 = std::max(std::min(ax, bx), 0), x1 = std::min(std::max(ax, bx), w_ - 1);
-    if (x0 <= x1) fill_px(px_.data() + size_t(ay) * w_ + x0, size_t(x1 - x0 + 1), color_);
-    return;
-  }
-  if (ax == bx) {
-    if (ax < 0 || ax >= w_) return;
-    const int y0 = std::max(std::min(ay, by), 0), y1 = std::min(std::max(ay, by), h_ - 1);
-    uint32_t* p = px_.data() + size_t(ax);
-    for (int yy = y0; yy <= y1; ++yy) p[size_t(yy) * w_] = color_;
-    return;
-  }
-  // Bresenham, both ends included. The clipped ends lie at most a pixel
-  // outside the frame.
-  int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
-  int ex = std::abs(bx - ax), ey = -std::abs(by - ay);
-  int err = ex + ey;
-  uint32_t* const px = px_.data();
-  const uint32_t color = color_;
-  const int w = w_, h = h_;
-  // Along the longer axis every step moves one pixel, so that step needs no
-  // test: the walk takes one branch a pixel, and stops by count.
-  auto put = [&] {
-    if (unsigned(ax) < unsigned(w) && unsigned(ay) < unsigned(h)) px[size_t(ay) * w + ax] = color;
-  };
-  if (ex >= -ey) {
-    for (int n = ex;; --n) {
-      put();
-      if (n == 0) break;
-      const int e2 = 2 * err;
-      err += ey;
-      ax += sx;
-      if (e2 <= ex) {
-        err += ex;
-        ay += sy;
-      }
-    }
-  } else {
-    for (int n = -ey;; --n) {
-      put();
-      if (n == 0) break;
-      const int e2 = 2 * err;
-      err += ex;
-      ay += sy;
-      if (e2 >= ey) {
-        err += ey;
-        ax += sx;
-      }
-    }
-  }
-}
-
-void Canvas::poly(const float* xy, int count) {
-  if (recording_) {
+void CanvasCore::poly(const float* xy, int count) {
+  if (rec_.on) {
     // No points and a null list draw alike (nothing); both record none.
     const size_t n = count > 0 && xy ? size_t(count) : 0;
-    if (n) fold_bytes(xy, n * sizeof *xy);
-    if (!record({kTagPoly, color_, uint32_t(count), uint32_t(n), 0, 0, 0, 0, 0, 0, nullptr, nullptr,
-                 xy_.size()})) {
-      xy_.insert(xy_.end(), xy, xy + n);
+    if (n) rec_.fold_bytes(xy, n * sizeof *xy);
+    if (!rec_.record({kTagPoly, color_, uint32_t(count), uint32_t(n), 0, 0, 0, 0, 0, 0, nullptr,
+                      nullptr, rec_.xy.size()})) {
+      rec_.xy.insert(rec_.xy.end(), xy, xy + n);
       return;
     }
   }
   draw_poly(xy, count);
 }
-void Canvas::draw_poly(const float* xy, int count) {
-  ++version_;
-  int n = count / 2;
-  if (n < 3 || xy == nullptr) return;
-  double ymin = 1e300, ymax = -1e300;
-  for (int i = 0; i < n; ++i) {
-    if (!std::isfinite(xy[2 * i]) || !std::isfinite(xy[2 * i + 1])) return;
-    ymin = std::min(ymin, double(xy[2 * i + 1]));
-    ymax = std::max(ymax, double(xy[2 * i + 1]));
-  }
-  // Pixel centres inside the polygon are filled. A convex polygon crosses
-  // each scanline in one span, so the span is the min and max crossing.
-  int row0 = std::max(pixel_ceil(ymin - 0.5), 0);
-  int row1 = std::min(pixel_ceil(ymax - 0.5), h_);
-  if (row0 >= row1) return;
-  // Each edge's crossings, row after row of the rows it crosses, worked out
-  // exactly as from the points themselves; each row keeps the least and
-  // the greatest, met in the order of the edges.
-  const size_t rows = size_t(row1 - row0);
-  thread_local std::vector<double> lefts, rights;
-  lefts.assign(rows, 1e300);
-  rights.assign(rows, -1e300);
-  double* const left = lefts.data();  // row0 + k at [k]
-  double* const right = rights.data();
-  for (int i = 0, j = n - 1; i < n; j = i++) {
-    const double xi = xy[2 * i], yi = xy[2 * i + 1], xj = xy[2 * j], yj = xy[2 * j + 1];
-    if (yi == yj) continue;
-    const double ylo = std::min(yi, yj), yhi = std::max(yi, yj);
-    // Crossed when one end lies above the centre line and the other not:
-    // rows [a, b) have ylo <= row + 0.5 < yhi.
-    int a = std::clamp(pixel_ceil(ylo - 0.5), row0, row1);
-    while (a > row0 && ylo <= (a - 1) + 0.5) --a;
-    while (a < row1 && !(ylo <= a + 0.5)) ++a;
-    int b = std::clamp(pixel_ceil(yhi - 0.5), a, row1);
-    while (b > a && !((b - 1) + 0.5 < yhi)) --b;
-    while (b < row1 && b + 0.5 < yhi) ++b;
-    const double dx = xj - xi, dy = yj - yi;
-    // Row a + k at l[k] and r[k].
-    double* const l = left + (a - row0);
-    double* const r = right + (a - row0);
-    const int m = b - a;
-    int k = 0;
-#if defined(__SSE2__)
-    // Two rows a step, with the very operations of the single row below.
-    const __m128d vx = _mm_set1_pd(xi), vy = _mm_set1_pd(yi), vdx = _mm_set1_pd(dx),
-                  vdy = _mm_set1_pd(dy), half = _mm_set1_pd(0.5);
-    for (; k + 2 <= m; k += 2) {
-      const __m128d cy = _mm_add_pd(_mm_cvtepi32_pd(_mm_setr_epi32(a + k, a + k + 1, 0, 0)), half);
-      const __m128d cx = _mm_add_pd(vx, _mm_div_pd(_mm_mul_pd(vdx, _mm_sub_pd(cy, vy)), vdy));
-      _mm_storeu_pd(l + k, _mm_min_pd(cx, _mm_loadu_pd(l + k)));
-      _mm_storeu_pd(r + k, _mm_max_pd(cx, _mm_loadu_pd(r + k)));
-    }
-#endif
-    for (; k < m; ++k) {
-      const double cy = (a + k) + 0.5;
-      const double cx = xi + dx * (cy - yi) / dy;
-      l[k] = std::min(l[k], cx);
-      r[k] = std::max(r[k], cx);
-    }
-  }
-  // Each row's first and last column, pixel_ceil of the crossings less a
-  // half; rows with no crossing are passed over below.
-  thread_local std::vector<int> firsts, ends;
-  firsts.resize(rows);
-  ends.resize(rows);
-  size_t k = 0;
-#if defined(__SSE2__)
-  // Two rows a step, with the very operations of pixel_ceil.
-  const __m128d half = _mm_set1_pd(0.5), far = _mm_set1_pd(1 << 28), near = _mm_set1_pd(-(1 << 28));
-  auto ceil2 = [&](const double* v) {
-    const __m128d x = _mm_min_pd(_mm_max_pd(_mm_sub_pd(_mm_loadu_pd(v), half), near), far);
-    const __m128i t = _mm_cvttpd_epi32(x);
-    const __m128d below = _mm_cmplt_pd(_mm_cvtepi32_pd(t), x);  // all ones: one more
-    return _mm_sub_epi32(t, _mm_shuffle_epi32(_mm_castpd_si128(below), _MM_SHUFFLE(2, 0, 2, 0)));
-  };
-  for (; k + 2 <= rows; k += 2) {
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(firsts.data() + k), ceil2(left + k));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(ends.data() + k), ceil2(right + k));
-  }
-#endif
-  for (; k < rows; ++k) {
-    firsts[k] = pixel_ceil(left[k] - 0.5);
-    ends[k] = pixel_ceil(right[k] - 0.5);
-  }
-  uint32_t* line = px_.data() + size_t(row0) * w_;
-  for (k = 0; k < rows; ++k, line += w_) {
-    if (left[k] > right[k]) continue;
-    const int x0 = std::max(firsts[k], 0);
-    const int x1 = std::min(ends[k], w_);
-    for_uncovered(row0 + int(k), x0, x1,
-                  [&](int a, int b) { fill_px(line + a, size_t(b - a), color_); });
-  }
-}
-
-void Canvas::text(std::string_view s, float x, float y) {
-  if (recording_) {
-    fold_bytes(s.data(), s.size());
-    if (!record({kTagText, color_, 0, uint32_t(s.size()), 0, 0, x, y, 0, 0, nullptr, nullptr,
-                 text_.size()})) {
-      text_.append(s);
+void CanvasCore::text(std::string_view s, float x, float y) {
+  if (rec_.on) {
+    rec_.fold_bytes(s.data(), s.size());
+    if (!rec_.record({kTagText, color_, 0, uint32_t(s.size()), 0, 0, x, y, 0, 0, nullptr, nullptr,
+                      rec_.text.size()})) {
+      rec_.text.append(s);
       return;
     }
   }
   draw_text(s, x, y);
 }
-void Canvas::draw_text(std::string_view s, float x, float y) {
-  ++version_;
-  if (!std::isfinite(x) || !std::isfinite(y)) return;
-  int pen = pixel_floor(x), top = pixel_floor(y);
-  if (top >= h_ || top + 16 <= 0) return;
-  // Glyph rows that fall inside the frame.
-  const int r0 = std::max(0, -top), r1 = std::min(16, h_ - top);
-  const GlyphInk* glyphs = glyph_ink();
-  const Ink color = ink(color_);
-  const size_t stride = size_t(w_);
-  for (unsigned char ch : s) {
-    if (ch < kFirstGlyph || ch >= kFirstGlyph + kGlyphCount) continue;
-    if (pen >= w_) break;
-    const GlyphInk& g = glyphs[ch - kFirstGlyph];
-    const int first = std::max(r0, int(g.first)), last = std::min(r1, int(g.last));
-    if (first >= last || covers_whole(pen, top + first, pen + 8, top + last)) {
-      pen += 8;
-      continue;
-    }
-    if (pen >= 0 && pen + 8 <= w_) {
-      uint32_t* p = px_.data() + size_t(top + first) * stride + pen;
-#if defined(CRUNCHTIME_AVX2_FILL)
-      if (g_avx2) {
-        ink_glyph_avx2(p, stride, g.rows, first, last, color_);
-        pen += 8;
-        continue;
-      }
-#endif
-      for (int r = first; r < last; ++r, p += stride) ink_row(p, g.rows[r], color);
-    } else if (pen + 8 > 0) {
-      for (int r = first; r < last; ++r) {
-        uint32_t* p = px_.data() + size_t(top + r) * w_;
-        for (int c = 0; c < 8; ++c) {
-          const int xx = pen + c;
-          if ((g.rows[r] & (0x80 >> c)) && xx >= 0 && xx < w_) p[xx] = color_;
-        }
-      }
-    }
-    pen += 8;
-  }
-}
-
-void Canvas::text_outlined(std::string_view s, float x, float y, uint32_t outline) {
-  if (recording_) {
-    fold_bytes(s.data(), s.size());
-    if (!record({kTagOutlined, color_, outline, uint32_t(s.size()), 0, 0, x, y, 0, 0, nullptr,
-                 nullptr, text_.size()})) {
-      text_.append(s);
+void CanvasCore::text_outlined(std::string_view s, float x, float y, uint32_t outline) {
+  if (rec_.on) {
+    rec_.fold_bytes(s.data(), s.size());
+    if (!rec_.record({kTagOutlined, color_, outline, uint32_t(s.size()), 0, 0, x, y, 0, 0, nullptr,
+                      nullptr, rec_.text.size()})) {
+      rec_.text.append(s);
       return;
     }
   }
   draw_outlined(s, x, y, outline);
 }
-void Canvas::draw_outlined(std::string_view s, float x, float y, uint32_t outline) {
-  if (outlined_in_one_pass(s, x, y, outline & 0xFFFFFF)) return;
-  const uint32_t color = color_;
-  color_ = outline & 0xFFFFFF;
-  draw_text(s, x - 1, y);
-  draw_text(s, x + 1, y);
-  draw_text(s, x, y - 1);
-  draw_text(s, x, y + 1);
-  color_ = color;
-  draw_text(s, x, y);
-}
-
-// The five texts of an outline draw, where the outline's four overlap the
-// text itself, five times the glyph rows of one. Here each row of the
-// whole string is one bit row (a bit a pixel, first pixel in the top bit);
-// the outline is that row shifted left and right or-ed with the rows above
-// and below, and each pixel is written once with what the last of the five
-// texts would have left there.
-bool Canvas::outlined_in_one_pass(std::string_view s, float x, float y, uint32_t outline) {
-  if (!std::isfinite(x) || !std::isfinite(y)) return false;
-  const int pen = pixel_floor(x), top = pixel_floor(y);
-  // The four shifted texts must land exactly one pixel off.
-  if (pixel_floor(x - 1) != pen - 1 || pixel_floor(x + 1) != pen + 1 ||
-      pixel_floor(y - 1) != top - 1 || pixel_floor(y + 1) != top + 1)
-    return false;
-  int glyphs = 0;
-  for (unsigned char ch : s) glyphs += ch >= kFirstGlyph && ch < kFirstGlyph + kGlyphCount;
-  // Columns pen - 1 .. pen + 8 * glyphs and rows top - 1 .. top + 16.
-  const int cols = 8 * glyphs + 2;
-  if (pen - 1 < 0 || pen - 1 + cols > w_ || top - 1 < 0 || top + 17 > h_) return false;
-  ++version_;
-  const size_t words = size_t(cols + 63) / 64;
-  constexpr int kRows = 18;
-  thread_local std::vector<uint64_t> body, ring;
-  body.assign(words * kRows, 0);
-  ring.assign(words * kRows, 0);
-  // Each row of eight glyphs as one word, the first glyph in the top byte,
-  // then moved one column right into the box that starts at pen - 1.
-  const GlyphInk* table = glyph_ink();
-  auto put = [&](size_t k, int r, uint64_t bits) {
-    uint64_t* row = body.data() + size_t(r + 1) * words;
-    row[k] |= bits >> 1;
-    if (k + 1 < words) row[k + 1] |= bits << 63;
-  };
-  size_t k = 0;
-  auto it = s.begin();
-#if defined(__SSE2__)
-  // Eight glyphs' sixteen rows turned into sixteen rows of eight bytes.
-  for (;; ++k) {
-    __m128i g[8];
-    int n = 0;
-    for (; n < 8 && it != s.end(); ++it) {
-      const unsigned char ch = static_cast<unsigned char>(*it);
-      if (ch >= kFirstGlyph && ch < kFirstGlyph + kGlyphCount)
-        g[n++] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(table[ch - kFirstGlyph].rows));
-    }
-    if (n == 0) break;
-    for (int i = n; i < 8; ++i) g[i] = _mm_setzero_si128();
-    __m128i a[8], b[8];
-    for (int i = 0; i < 4; ++i) {
-      a[2 * i] = _mm_unpacklo_epi8(g[2 * i], g[2 * i + 1]);      // rows 0-7 of two glyphs
-      a[2 * i + 1] = _mm_unpackhi_epi8(g[2 * i], g[2 * i + 1]);  // rows 8-15
-    }
-    for (int h = 0; h < 2; ++h)  // glyphs 0-3, then 4-7: rows 0-3, 4-7, 8-11, 12-15
-      for (int j = 0; j < 2; ++j) {
-        b[4 * h + 2 * j] = _mm_unpacklo_epi16(a[4 * h + j], a[4 * h + 2 + j]);
-        b[4 * h + 2 * j + 1] = _mm_unpackhi_epi16(a[4 * h + j], a[4 * h + 2 + j]);
-      }
-    alignas(16) uint64_t rows[16];  // glyph i in byte i
-    for (int q = 0; q < 4; ++q) {
-      _mm_store_si128(reinterpret_cast<__m128i*>(rows + 4 * q), _mm_unpacklo_epi32(b[q], b[4 + q]));
-      _mm_store_si128(reinterpret_cast<__m128i*>(rows + 4 * q + 2),
-                      _mm_unpackhi_epi32(b[q], b[4 + q]));
-    }
-    for (int r = 0; r < 16; ++r)
-      if (rows[r]) put(k, r, __builtin_bswap64(rows[r]));
-    if (n < 8) break;
-  }
-#else
-  for (; it != s.end(); ++k) {
-    uint64_t rows[16] = {};
-    int n = 0;
-    for (; n < 8 && it != s.end(); ++it) {
-      const unsigned char ch = static_cast<unsigned char>(*it);
-      if (ch < kFirstGlyph || ch >= kFirstGlyph + kGlyphCount) continue;
-      const GlyphInk& g = table[ch - kFirstGlyph];
-      for (int r = g.first; r < g.last; ++r) rows[r] |= uint64_t(g.rows[r]) << (56 - 8 * n);
-      ++n;
-    }
-    for (int r = 0; r < 16; ++r)
-      if (rows[r]) put(k, r, rows[r]);
-  }
-#endif
-  for (int r = 0; r < kRows; ++r) {
-    const uint64_t* g = body.data() + size_t(r) * words;
-    uint64_t* o = ring.data() + size_t(r) * words;
-    for (size_t k = 0; k < words; ++k) {
-      const uint64_t next = k + 1 < words ? g[k + 1] : 0, prev = k > 0 ? g[k - 1] : 0;
-      uint64_t v = g[k] << 1 | next >> 63 | g[k] >> 1 | prev << 63;  // left and right
-      if (r > 0) v |= g[k - words];                                  // from the row above
-      if (r + 1 < kRows) v |= g[k + words];                          // from the row below
-      o[k] = v & ~g[k];  // the text's own pixels end in the text's colour
-    }
-  }
-  const int x0 = pen - 1;
-  if (cover_meets(x0, top - 1, x0 + cols, top + 17)) {
-    // Only the bits of uncovered pixels stay. Rows of one band share them.
-    thread_local std::vector<uint64_t> open;
-    open.resize(words);
-    int band = -1;
-    for (int r = 0; r < kRows; ++r) {
-      const int y = top - 1 + r;
-      if (y < cover_.y0 || y >= cover_.y1) continue;
-      if (cover_.row_band[size_t(y)] != band) {
-        band = cover_.row_band[size_t(y)];
-        std::fill(open.begin(), open.end(), 0);
-        for_uncovered(y, x0, x0 + cols, [&](int a, int b) {
-          for (a -= x0, b -= x0; a < b;) {
-            const int o = a % 64, n = std::min(64 - o, b - a);
-            open[size_t(a / 64)] |= n == 64 ? ~0ull : ((1ull << n) - 1) << (64 - o - n);
-            a += n;
-          }
-        });
-      }
-      for (size_t k = 0; k < words; ++k) {
-        body[size_t(r) * words + k] &= open[k];
-        ring[size_t(r) * words + k] &= open[k];
-      }
-    }
-  }
-  ink_two(px_.data() + size_t(top - 1) * w_ + x0, size_t(w_), body.data(), ring.data(), words,
-          kRows, w_ - x0, color_, outline);
-  return true;
-}
+}  // namespace detail
 
 int trunc_to_int(float v) {
   if (std::isnan(v)) return 0;

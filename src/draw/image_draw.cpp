@@ -2,6 +2,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "draw/canvas_core.h"
 #include "draw/coverage.h"
 
 namespace draw {
@@ -104,7 +105,7 @@ template <class Painter>
 struct Keeper {
   const Painter& painter;
   uint32_t* out;
-  std::vector<ScaledFrame::Run>& runs;
+  std::vector<detail::KeptFrame::Run>& runs;
   int y = 0;
   bool row(int, int, const uint32_t* t, int n) {
     for (int k = 0; k < n;) {
@@ -124,65 +125,80 @@ struct Keeper {
 
 }  // namespace
 
+ScaledFrame::ScaledFrame() = default;
+ScaledFrame::~ScaledFrame() = default;
+ScaledFrame::ScaledFrame(const ScaledFrame& other)
+    : kept_(other.kept_ ? std::make_unique<detail::KeptFrame>(*other.kept_) : nullptr) {}
+ScaledFrame& ScaledFrame::operator=(const ScaledFrame& other) {
+  if (this != &other)
+    kept_ = other.kept_ ? std::make_unique<detail::KeptFrame>(*other.kept_) : nullptr;
+  return *this;
+}
+
+namespace detail {
+
 // A picture is the same pixels for as long as it lives: its address stands
 // for them.
-void Canvas::image(const Image& img, float x, float y, int frame) {
-  if (recording_ &&
-      !record({kTagImage, color_, uint32_t(frame), 0, sx_, sy_, x, y, 0, 0, &img, nullptr, 0}))
+void CanvasCore::image(const Image& img, float x, float y, int frame) {
+  if (rec_.on &&
+      !rec_.record({kTagImage, color_, uint32_t(frame), 0, sx_, sy_, x, y, 0, 0, &img, nullptr, 0}))
     return;
   draw_image(img, x, y, frame);
 }
-void Canvas::draw_image(const Image& img, float x, float y, int frame) {
+void CanvasCore::draw_image(const Image& img, float x, float y, int frame) {
   ++version_;
-  detail::Placement p;
-  if (!detail::place(img, frame, x, y, sx_, sy_, {0, 0, w_, h_}, &p)) return;
-  paint(px_.data(), w_, color_, [&](auto& painter) { detail::walk(p, painter); });
+  Placement p;
+  if (!place(img, frame, x, y, sx_, sy_, {0, 0, w_, h_}, &p)) return;
+  paint(px_.data(), w_, color_, [&](auto& painter) { walk(p, painter); });
 }
 
-void Canvas::image(const Image& img, float x, float y, int frame, ScaledFrame& keep) {
-  if (recording_ &&
-      !record({kTagImage, color_, uint32_t(frame), 0, sx_, sy_, x, y, 0, 0, &img, &keep, 0}))
+void CanvasCore::image(const Image& img, float x, float y, int frame, ScaledFrame& keep) {
+  if (rec_.on &&
+      !rec_.record({kTagImage, color_, uint32_t(frame), 0, sx_, sy_, x, y, 0, 0, &img, &keep, 0}))
     return;
   draw_image(img, x, y, frame, keep);
 }
-void Canvas::draw_image(const Image& img, float x, float y, int frame, ScaledFrame& keep) {
+void CanvasCore::draw_image(const Image& img, float x, float y, int frame, ScaledFrame& keep) {
   ++version_;
-  detail::Placement p;
-  if (!detail::place(img, frame, x, y, sx_, sy_, {0, 0, w_, h_}, &p)) return;
-  const detail::Box& b = p.box;
+  Placement p;
+  if (!place(img, frame, x, y, sx_, sy_, {0, 0, w_, h_}, &p)) return;
+  const Box& b = p.box;
   // At scale 1 the picture's own rows are read as they are: nothing to keep.
   if (p.identity) {
-    paint(px_.data(), w_, color_, [&](auto& painter) { detail::walk(p, painter); });
+    paint(px_.data(), w_, color_, [&](auto& painter) { walk(p, painter); });
     return;
   }
-  ScaledFrame& k = keep;
-  if (k.img_ != &img || k.data_ != img.px.data() || k.frame_ != frame || k.color_ != color_ ||
-      k.x_ != x || k.y_ != y || k.sx_ != sx_ || k.sy_ != sy_ || k.x0_ != b.x0 || k.y0_ != b.y0 ||
-      k.w_ != b.x1 - b.x0 || k.h_ != b.y1 - b.y0) {
-    k.img_ = &img;
-    k.data_ = img.px.data();
-    k.frame_ = frame;
-    k.color_ = color_;
-    k.x_ = x;
-    k.y_ = y;
-    k.sx_ = sx_;
-    k.sy_ = sy_;
-    k.x0_ = b.x0;
-    k.y0_ = b.y0;
-    k.w_ = b.x1 - b.x0;
-    k.h_ = b.y1 - b.y0;
-    k.painted_.resize(size_t(k.w_) * size_t(k.h_));
-    k.runs_.clear();
+  if (!keep.kept_) keep.kept_ = std::make_unique<KeptFrame>();
+  KeptFrame& k = *keep.kept_;
+  if (k.img != &img || k.data != img.px.data() || k.frame != frame || k.color != color_ ||
+      k.x != x || k.y != y || k.sx != sx_ || k.sy != sy_ || k.x0 != b.x0 || k.y0 != b.y0 ||
+      k.w != b.x1 - b.x0 || k.h != b.y1 - b.y0) {
+    k.img = &img;
+    k.data = img.px.data();
+    k.frame = frame;
+    k.color = color_;
+    k.x = x;
+    k.y = y;
+    k.sx = sx_;
+    k.sy = sy_;
+    k.x0 = b.x0;
+    k.y0 = b.y0;
+    k.w = b.x1 - b.x0;
+    k.h = b.y1 - b.y0;
+    k.painted.resize(size_t(k.w) * size_t(k.h));
+    k.runs.clear();
     paint(px_.data(), w_, color_, [&](auto& painter) {
-      Keeper<std::decay_t<decltype(painter)>> keeper{painter, k.painted_.data(), k.runs_};
-      detail::walk(p, keeper);
+      Keeper<std::decay_t<decltype(painter)>> keeper{painter, k.painted.data(), k.runs};
+      walk(p, keeper);
     });
   }
-  const uint32_t* from = k.painted_.data();
-  uint32_t* to = px_.data() + size_t(k.y0_) * w_ + k.x0_;
-  for (const ScaledFrame::Run& r : k.runs_)
-    std::memcpy(to + size_t(r.y) * w_ + r.x, from + size_t(r.y) * k.w_ + r.x,
+  const uint32_t* from = k.painted.data();
+  uint32_t* to = px_.data() + size_t(k.y0) * w_ + k.x0;
+  for (const KeptFrame::Run& r : k.runs)
+    std::memcpy(to + size_t(r.y) * w_ + r.x, from + size_t(r.y) * k.w + r.x,
                 size_t(r.n) * sizeof *to);
 }
+
+}  // namespace detail
 
 }  // namespace draw

@@ -48,50 +48,59 @@ void ShownFrame::sent(const draw::Canvas& frame) {
   version_ = frame.version();
 }
 
-RowBand ShownFrame::copy(const draw::Canvas& frame, void* dst, size_t pitch, int w, int h) {
-  w = std::clamp(w, 0, frame.width());
-  h = std::clamp(h, 0, frame.height());
-  const size_t row_bytes = size_t(w) * sizeof(uint32_t);
+namespace {
+
+// Hands each of the frame's first h rows to put(y, row, whole), which
+// writes it out and says whether the screen's row changed (with `whole`,
+// every row is written); returns the band of rows that changed.
+template <class PutRow>
+RowBand send_rows(const draw::Canvas& frame, int h, bool whole, PutRow&& put) {
   const uint32_t* src = frame.pixels();
+  const size_t stride = size_t(frame.width());
   RowBand band{h, 0};
   for (int y = 0; y < h; ++y) {
-    auto* to = static_cast<uint8_t*>(dst) + size_t(y) * pitch;
-    const uint32_t* row = src + size_t(y) * frame.width();
-    if (!whole_ && std::memcmp(to, row, row_bytes) == 0) continue;
-    std::memcpy(to, row, row_bytes);
+    if (!put(y, src + size_t(y) * stride, whole)) continue;
     band.first = std::min(band.first, y);
     band.last = y + 1;
   }
-  if (whole_) band = {0, h};
-  whole_ = false;
-  version_ = frame.version();
+  if (whole) band = {0, h};
   return band;
 }
 
-RowBand ShownFrame::copy_rgba(const draw::Canvas& frame, void* dst, size_t pitch, int w, int h) {
+// 0x00RRGGBB to the bytes R, G, B, 255 (as a little-endian word).
+inline uint32_t page_pixel(uint32_t p) {
+  return 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+}
+
+}  // namespace
+
+RowBand ShownFrame::copy(const draw::Canvas& frame, void* dst, size_t pitch, int w, int h,
+                         PixelFormat format) {
   w = std::clamp(w, 0, frame.width());
   h = std::clamp(h, 0, frame.height());
-  const uint32_t* src = frame.pixels();
-  RowBand band{h, 0};
-  for (int y = 0; y < h; ++y) {
-    auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst) + size_t(y) * pitch);
-    const uint32_t* row = src + size_t(y) * frame.width();
-    bool changed = whole_;
-    for (int x = 0; x < w; ++x) {
-      // 0x00RRGGBB to the bytes R, G, B, 255 (as a little-endian word).
-      const uint32_t p = row[x];
-      const uint32_t v = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
-      changed |= to[x] != v;
-      to[x] = v;
-    }
-    if (changed) {
-      band.first = std::min(band.first, y);
-      band.last = y + 1;
-    }
+  auto* out = static_cast<uint8_t*>(dst);
+  RowBand band;
+  if (format == PixelFormat::kXrgb) {
+    const size_t row_bytes = size_t(w) * sizeof(uint32_t);
+    band = send_rows(frame, h, whole_, [&](int y, const uint32_t* row, bool whole) {
+      uint8_t* to = out + size_t(y) * pitch;
+      if (!whole && std::memcmp(to, row, row_bytes) == 0) return false;
+      std::memcpy(to, row, row_bytes);
+      return true;
+    });
+  } else {
+    band = send_rows(frame, h, whole_, [&](int y, const uint32_t* row, bool whole) {
+      auto* to = reinterpret_cast<uint32_t*>(out + size_t(y) * pitch);
+      bool changed = whole;
+      for (int x = 0; x < w; ++x) {
+        const uint32_t v = page_pixel(row[x]);
+        changed |= to[x] != v;
+        to[x] = v;
+      }
+      return changed;
+    });
   }
-  if (whole_) band = {0, h};
-  whole_ = false;
-  version_ = frame.version();
+  sent(frame);
   return band;
 }
 
@@ -104,22 +113,19 @@ RowBand ShownFrame::copy_scaled(const draw::Canvas& frame, void* dst, size_t pit
     whole_ = true;
   }
   auto* out = static_cast<uint8_t*>(dst);
-  if (whole_) {
+  const bool whole = whole_;
+  if (whole) {
     for (int y = 0; y < dh; ++y) std::memset(out + size_t(y) * pitch, 0, size_t(dw) * 4);
   }
   // The part of the scaled frame that lies on the screen.
   const int x0 = std::max(0, -fit.x), x1 = std::min(fw * k, dw - fit.x);
-  RowBand band{fh, 0};
-  const uint32_t* src = frame.pixels();
-  for (int y = 0; y < fh; ++y) {
-    const uint32_t* row = src + size_t(y) * size_t(fw);
+  // What went out is kept at one pixel a pixel: the screen holds it scaled.
+  const RowBand band = send_rows(frame, fh, whole, [&](int y, const uint32_t* row, bool all) {
     uint32_t* kept = last_.data() + size_t(y) * size_t(fw);
-    if (!whole_ && std::memcmp(kept, row, size_t(fw) * 4) == 0) continue;
+    if (!all && std::memcmp(kept, row, size_t(fw) * 4) == 0) return false;
     std::memcpy(kept, row, size_t(fw) * 4);
-    band.first = std::min(band.first, y);
-    band.last = y + 1;
     const int top = fit.y + y * k;
-    if (x1 <= x0) continue;
+    if (x1 <= x0) return true;
     // The first device row of the game row, then its copies below.
     int first = -1;
     for (int r = 0; r < k; ++r) {
@@ -141,15 +147,12 @@ RowBand ShownFrame::copy_scaled(const draw::Canvas& frame, void* dst, size_t pit
                     size_t(x1 - x0) * 4);
       }
     }
-  }
-  RowBand dev{0, dh};
-  if (!whole_) {
-    if (band.empty()) return {0, 0};
-    dev = {std::clamp(fit.y + band.first * k, 0, dh), std::clamp(fit.y + band.last * k, 0, dh)};
-  }
-  whole_ = false;
-  version_ = frame.version();
-  return dev;
+    return true;
+  });
+  sent(frame);
+  if (whole) return {0, dh};
+  if (band.empty()) return {0, 0};
+  return {std::clamp(fit.y + band.first * k, 0, dh), std::clamp(fit.y + band.last * k, 0, dh)};
 }
 
 Fit Fit::of(int w, int h) {

@@ -94,11 +94,16 @@ class ShownFrame {
   void lose() { whole_ = true; }
   // Nothing drawn since the last frame went out, and the screen has it.
   bool unchanged(const draw::Canvas& frame) const;
+  // How the screen holds a pixel: as the frame does (0x00RRGGBB words), or
+  // as the bytes R, G, B, 255 (a page's ImageData).
+  enum class PixelFormat { kXrgb, kRgba };
   // Copies the top-left w x h of the frame to `dst` (rows `pitch` bytes
   // apart), which holds the last frame sent; returns the rows that differ.
-  RowBand copy(const draw::Canvas& frame, void* dst, size_t pitch, int w, int h);
-  // The same as the bytes R, G, B, 255 (a page's ImageData).
-  RowBand copy_rgba(const draw::Canvas& frame, void* dst, size_t pitch, int w, int h);
+  RowBand copy(const draw::Canvas& frame, void* dst, size_t pitch, int w, int h,
+               PixelFormat format = PixelFormat::kXrgb);
+  RowBand copy_rgba(const draw::Canvas& frame, void* dst, size_t pitch, int w, int h) {
+    return copy(frame, dst, pitch, w, h, PixelFormat::kRgba);
+  }
   // The frame went out whole by other means (a converting copy).
   void sent(const draw::Canvas& frame);
   // The frame at k x k device pixels a game pixel (nearest neighbour), its

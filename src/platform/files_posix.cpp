@@ -18,10 +18,6 @@ namespace plat {
 
 namespace {
 
-// More than any score line holds; a longer first line is cut here, so a
-// huge file costs no more than this to read.
-constexpr size_t kLineReadBytes = 256;
-
 std::string folder_of(const std::string& path) {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";

@@ -12,14 +12,11 @@
 
 namespace {
 
-// As on the desktop: more than a score line holds.
-constexpr int kLineReadBytes = 256;
-
 // A write that waits for the lock: who decides, and the start of what
 // storage holds once it comes.
 struct PendingWrite {
   std::function<bool(const std::string* old_line)> replace;
-  char head[kLineReadBytes];
+  char head[plat::kLineReadBytes];
 };
 
 std::string storage_key(const std::string& path) {

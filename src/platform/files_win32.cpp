@@ -13,9 +13,6 @@ namespace plat {
 
 namespace {
 
-// More than any score line holds; a longer first line is cut here.
-constexpr DWORD kLineReadBytes = 256;
-
 // Long enough for another game to finish keeping its score even on a slow
 // disk, short enough that the player is not left with a still window; past
 // it the win is not written rather than written unguarded.

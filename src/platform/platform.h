@@ -46,7 +46,9 @@ class Chance {
 // regular file, no permission, a read error).
 enum class LineRead { kMissing, kRead, kUnreadable };
 // Reads the first line: up to byte 10, byte 0 or the end; bytes 13 dropped.
-// Only the first 256 bytes are read, far more than a score line holds.
+// Only the first kLineReadBytes are read, far more than a score line holds:
+// a longer first line is cut there, so a huge file costs no more to read.
+constexpr int kLineReadBytes = 256;
 LineRead read_line_file(const std::string& path, std::string* line);
 // The same; false unless it was read.
 bool read_first_line(const std::string& path, std::string* line);

@@ -1,5 +1,8 @@
-// What a click on each item does, and the commands of the two menus. The
-// door phone's click is with the visitors, in events.cpp.
+// What a click does: each item's action, the commands of the two menus,
+// and where a click on an item or a room goes (click_item, click_room).
+// The door phone's action, click_doorphone, is with the visitors in
+// rules/events.cpp; while he sleeps a click is sleep_step, in
+// rules/needs.cpp.
 #pragma once
 
 #include "world/item.h"

@@ -44,14 +44,15 @@ void draw_outlines() {
   }
 }
 
-// What the canvas shows: the hash of the drawing that made it, and the
-// canvas version right after it (anyone drawing there since moves it on).
-struct Shown {
+// What the canvas holds (the screen's copy is the backend's ShownFrame):
+// the hash of the drawing that made it, and the canvas version right after
+// it (anyone drawing there since moves it on).
+struct OnCanvas {
   bool valid = false;
   uint64_t hash = 0;
   uint64_t version = 0;
 };
-Shown g_shown;
+OnCanvas g_on_canvas;
 
 // Whether the last frame changed nothing, and the input count it had read.
 bool g_still = false;
@@ -98,11 +99,12 @@ bool draw_if_changed() {
   c.begin_record(false);
   draw_frame();
   const uint64_t wanted = c.end_record();
-  if (g_shown.valid && wanted == g_shown.hash && c.version() == g_shown.version) return false;
+  if (g_on_canvas.valid && wanted == g_on_canvas.hash && c.version() == g_on_canvas.version)
+    return false;
   c.draw_recorded();
-  g_shown.hash = wanted;
-  g_shown.version = c.version();
-  g_shown.valid = true;
+  g_on_canvas.hash = wanted;
+  g_on_canvas.version = c.version();
+  g_on_canvas.valid = true;
   return true;
 }
 
@@ -134,9 +136,9 @@ void draw_frame() {
 }
 
 void start_run() {
-  // The loop's record of the screen and the canvas's pen, as a new canvas
-  // has it (the end screen leaves its yellow clear colour behind).
-  g_shown = {};
+  // The loop's record of what the canvas holds and the canvas's pen, as a
+  // new canvas has it (the end screen leaves its yellow clear colour behind).
+  g_on_canvas = {};
   g_still = false;
   g_help = false;
   g_events_read = plat::input().events();

@@ -13,8 +13,8 @@ bool start_up(std::string* error);
 
 // A whole fresh run over the pictures loaded: every piece of game state
 // from scratch (reset_game_state() and the rest: needs, best score, plan,
-// items, actions, panel, the study selected, the loop's record of the
-// screen), whatever an earlier run in the process left. Chance is seeded
+// items, actions, panel, the study selected, the loop's record of what the
+// canvas holds), whatever an earlier run in the process left. Chance is seeded
 // from the clock and then draws the starting needs; the best score is read
 // from the working folder. start_up() and every test fixture start a run
 // through this.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -301,6 +303,89 @@ TEST(Canvas, RecordedDrawingMatchesDrawingAsItGoes) {
         ASSERT_EQ(recorded.pixel(x, y), direct.pixel(x, y))
             << "scene " << scene << ": pixel " << x << "," << y;
   }
+}
+
+// Draws what a replay hands it on a canvas of its own, through the calls
+// the game makes.
+struct Redraw final : draw::Primitives {
+  draw::Canvas& c;
+  explicit Redraw(draw::Canvas& canvas) : c(canvas) {}
+  void pen(uint32_t color) {
+    c.set_color(int(color >> 16), int(color >> 8 & 0xFF), int(color & 0xFF));
+  }
+  void cls(uint32_t clear) override {
+    c.set_clear_color(int(clear >> 16), int(clear >> 8 & 0xFF), int(clear & 0xFF));
+    c.cls();
+  }
+  void rect(uint32_t color, float x, float y, float w, float h) override {
+    pen(color);
+    c.rect(x, y, w, h);
+  }
+  void line(uint32_t color, float x0, float y0, float x1, float y1) override {
+    pen(color);
+    c.line(x0, y0, x1, y1);
+  }
+  void poly(uint32_t color, const float* xy, int count) override {
+    pen(color);
+    c.poly(xy, count);
+  }
+  void text(uint32_t color, std::string_view s, float x, float y) override {
+    pen(color);
+    c.text(s, x, y);
+  }
+  void text_outlined(uint32_t color, std::string_view s, float x, float y,
+                     uint32_t outline) override {
+    pen(color);
+    c.text_outlined(s, x, y, outline);
+  }
+  void image(uint32_t color, const draw::Image& img, float x, float y, float sx, float sy,
+             int frame) override {
+    pen(color);
+    c.set_scale(sx, sy);
+    c.image(img, x, y, frame);
+  }
+};
+
+TEST(Canvas, ReplayHandsOnEveryRecordedPrimitiveWithWhatItRead) {
+  draw::Image img;
+  img.cell_w = img.cell_h = 4;
+  img.cells = 2;
+  img.px.assign(32, 0xFF808080);
+  std::fill(img.px.begin() + 16, img.px.end(), 0xFF20C040);
+  draw::ScaledFrame keep;
+  auto scene = [&](draw::Canvas& c) {
+    c.set_clear_color(10, 20, 30);
+    c.cls();
+    c.set_color(200, 0, 0);
+    c.rect(2, 3, 40, 20);
+    c.set_color(0, 200, 0);
+    c.line(0, 0, 99, 69);
+    c.set_color(0, 0, 200);
+    const float tri[] = {50, 10, 90, 30, 60, 60};
+    c.poly(tri, 6);
+    c.set_color(255, 255, 0);
+    c.text("Score", 5, 40);
+    c.set_color(0, 255, 255);
+    c.text_outlined("feed", 40, 45, 0x102030);
+    c.set_scale(3, 2);
+    c.image(img, 70, 5, 1);
+    c.set_scale(2.5f, 2.5f);
+    c.image(img, 10, 55, 0, keep);
+    c.set_clear_color(40, 50, 60);  // read by no primitive after it
+  };
+  draw::Canvas direct(100, 70), recorded(100, 70), replayed(100, 70);
+  scene(direct);
+  recorded.begin_record(false);
+  scene(recorded);
+  recorded.end_record();
+  Redraw redraw(replayed);
+  recorded.replay(redraw);
+  int differ = 0;
+  for (int y = 0; y < 70; ++y)
+    for (int x = 0; x < 100; ++x) differ += replayed.pixel(x, y) != direct.pixel(x, y);
+  EXPECT_EQ(differ, 0);
+  // Recording without drawing left the canvas as it was.
+  EXPECT_EQ(recorded.pixel(50, 30), 0u);
 }
 
 TEST(Font, CoversPrintableCodesWithDistinctGlyphs) {

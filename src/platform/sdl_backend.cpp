@@ -473,10 +473,12 @@ void heap_on_large_pages() {
   if (!block) return;
   const uintptr_t from = (uintptr_t(block) + kLarge - 1) & ~(kLarge - 1);
   madvise(reinterpret_cast<void*>(from), kRoom, MADV_HUGEPAGE);
-  // Shrunk in place; the rest goes back to the top of the heap.
+  // Shrunk in place; the rest goes back to the top of the heap. Kept for
+  // good in a store the compiler may not drop, so a leak checker sees it
+  // held.
   const size_t below = from - uintptr_t(block);
-  static void* const kept = std::realloc(block, below > 64 ? below - 64 : 1);
-  (void)kept;
+  [[maybe_unused]] static void* volatile kept = nullptr;
+  kept = std::realloc(block, below > 64 ? below - 64 : 1);
 }
 
 }  // namespace

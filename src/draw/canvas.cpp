@@ -47,6 +47,10 @@ uint32_t Canvas::pixel(int x, int y) const {
 uint64_t Canvas::version() const {
   return core_->version_;
 }
+void Canvas::changed_since(uint64_t version, int box[4]) const {
+  const detail::CanvasCore::Area a = core_->changed_since(version);
+  box[0] = a.x0, box[1] = a.y0, box[2] = a.x1, box[3] = a.y1;
+}
 
 void Canvas::begin_record(bool draw) {
   core_->rec_.begin(draw, core_->state());

@@ -63,7 +63,12 @@ struct KeptFrame {
 // only recording, draws (draw_rect); drawing reads the current drawing state.
 class CanvasCore {
  public:
-  CanvasCore(int width, int height) : w_(width), h_(height), px_(size_t(width) * size_t(height)) {}
+  CanvasCore(int width, int height)
+      : w_(width),
+        h_(height),
+        clip_x1_(width),
+        clip_y1_(height),
+        px_(size_t(width) * size_t(height)) {}
 
   uint64_t end_record();
   void draw_recorded();
@@ -101,9 +106,37 @@ class CanvasCore {
     sy_ = s.sy;
   }
 
+  // An area (x0, y0, x1, y1), pixels [x0, x1) x [y0, y1).
+  struct Area {
+    int x0, y0, x1, y1;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+  };
+  // What a replay draws: the box around the primitives that differ from
+  // the last replay's, when nothing else drew in between; else all.
+  Area damaged(size_t first) const;
+  // The box a primitive may write; the whole frame when unknown.
+  Area box_of(const Recorder& r, const Op& op) const;
+  // The box outside which the canvas is what it was at `version`.
+  Area changed_since(uint64_t version) const;
+
   int w_, h_;
+  // Every primitive draws only [clip_x0_, clip_x1_) x [clip_y0_, clip_y1_),
+  // each pixel there exactly as it would drawing the whole frame.
+  int clip_x0_ = 0, clip_x1_, clip_y0_ = 0, clip_y1_;
   Cover cover_;
   Recorder rec_;
+  // The last replay's primitives from its clear on, and the version it left.
+  Recorder last_;
+  uint64_t last_version_ = ~0ull;
+  // The rows each of the last replays drew, from the version before it to
+  // the one after, for the screens that show the canvas.
+  struct Drawn {
+    uint64_t from, to;
+    Area area;
+  };
+  static constexpr int kDrawnKept = 8;
+  Drawn drawn_[kDrawnKept] = {};
+  int drawn_next_ = 0;
   std::vector<uint32_t, ZeroedAllocator<uint32_t>> px_;
   uint64_t version_ = 0;
   uint32_t clear_ = 0x000000;

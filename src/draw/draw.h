@@ -113,6 +113,9 @@ class Canvas {
   // Grows with every drawing call, so a caller can tell whether the frame
   // changed since it last looked without comparing pixels.
   uint64_t version() const;
+  // The box (x0, y0, x1, y1) outside which the frame is what it was at
+  // `version` (a version it had): the whole frame when that is not known.
+  void changed_since(uint64_t version, int box[4]) const;
 
   // Between these two calls each primitive folds what it draws with (its
   // arguments, the colour and scale it reads, the picture and cell) into a
@@ -125,6 +128,8 @@ class Canvas {
   // Draws what the last run that did not draw recorded, exactly as a drawing
   // run of the same code would have, and leaves the drawing state as that
   // run would. The pictures and kept frames it named must still be there.
+  // Where the frame holds the last recorded run drawn and nothing else drew
+  // since, only the rows where the two runs differ are drawn.
   void draw_recorded();
   // Hands what that run recorded, every primitive in order, to `to`.
   void replay(Primitives& to) const;

@@ -148,7 +148,7 @@ void CanvasCore::image(const Image& img, float x, float y, int frame) {
 void CanvasCore::draw_image(const Image& img, float x, float y, int frame) {
   ++version_;
   Placement p;
-  if (!place(img, frame, x, y, sx_, sy_, {0, 0, w_, h_}, &p)) return;
+  if (!place(img, frame, x, y, sx_, sy_, {clip_x0_, clip_y0_, clip_x1_, clip_y1_}, &p)) return;
   paint(px_.data(), w_, color_, [&](auto& painter) { walk(p, painter); });
 }
 
@@ -161,7 +161,7 @@ void CanvasCore::image(const Image& img, float x, float y, int frame, ScaledFram
 void CanvasCore::draw_image(const Image& img, float x, float y, int frame, ScaledFrame& keep) {
   ++version_;
   Placement p;
-  if (!place(img, frame, x, y, sx_, sy_, {0, 0, w_, h_}, &p)) return;
+  if (!place(img, frame, x, y, sx_, sy_, {clip_x0_, clip_y0_, clip_x1_, clip_y1_}, &p)) return;
   const Box& b = p.box;
   // At scale 1 the picture's own rows are read as they are: nothing to keep.
   if (p.identity) {

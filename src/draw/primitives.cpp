@@ -39,31 +39,33 @@ int pixel_ceil(double v) {
 
 void CanvasCore::draw_cls() {
   ++version_;
-  if (cover_.any()) {
-    for (int row = 0; row < h_; ++row) {
+  if (cover_.any() || clip_x0_ > 0 || clip_x1_ < w_) {
+    for (int row = clip_y0_; row < clip_y1_; ++row) {
       uint32_t* const line = px_.data() + size_t(row) * w_;
-      cover_.for_uncovered(row, 0, w_,
+      cover_.for_uncovered(row, clip_x0_, clip_x1_,
                            [&](int a, int b) { fill_px(line + a, size_t(b - a), clear_); });
     }
     return;
   }
+  uint32_t* const from = px_.data() + size_t(clip_y0_) * w_;
+  const size_t n = size_t(clip_y1_ - clip_y0_) * w_;
   // A colour of four equal bytes (black) is a byte fill, which the C
   // library does with the widest stores the machine has.
   if (clear_ == 0) {
-    std::memset(px_.data(), 0, px_.size() * sizeof(uint32_t));
+    std::memset(from, 0, n * sizeof(uint32_t));
     return;
   }
-  fill_px(px_.data(), px_.size(), clear_);
+  fill_px(from, n, clear_);
 }
 
 bool CanvasCore::rect_box(float x, float y, float w, float h, int* box) const {
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h))
     return false;
   // Pixels whose top-left corner lies in [x, x + w) x [y, y + h).
-  box[0] = std::max(pixel_ceil(double(x)), 0);
-  box[1] = std::max(pixel_ceil(double(y)), 0);
-  box[2] = std::min(pixel_ceil(double(x) + w), w_);
-  box[3] = std::min(pixel_ceil(double(y) + h), h_);
+  box[0] = std::max(pixel_ceil(double(x)), clip_x0_);
+  box[1] = std::max(pixel_ceil(double(y)), clip_y0_);
+  box[2] = std::min(pixel_ceil(double(x) + w), clip_x1_);
+  box[3] = std::min(pixel_ceil(double(y) + h), clip_y1_);
   return box[0] < box[2] && box[1] < box[3];
 }
 
@@ -127,14 +129,16 @@ void CanvasCore::draw_line(float fx0, float fy0, float fx1, float fy1) {
   end(t1, e1, &bx, &by);
   // Level and upright lines are the runs Bresenham would step through.
   if (ay == by) {
-    if (ay < 0 || ay >= h_) return;
-    const int x0 = std::max(std::min(ax, bx), 0), x1 = std::min(std::max(ax, bx), w_ - 1);
+    if (ay < clip_y0_ || ay >= clip_y1_) return;
+    const int x0 = std::max(std::min(ax, bx), clip_x0_);
+    const int x1 = std::min(std::max(ax, bx), clip_x1_ - 1);
     if (x0 <= x1) fill_px(px_.data() + size_t(ay) * w_ + x0, size_t(x1 - x0 + 1), color_);
     return;
   }
   if (ax == bx) {
-    if (ax < 0 || ax >= w_) return;
-    const int y0 = std::max(std::min(ay, by), 0), y1 = std::min(std::max(ay, by), h_ - 1);
+    if (ax < clip_x0_ || ax >= clip_x1_) return;
+    const int y0 = std::max(std::min(ay, by), clip_y0_);
+    const int y1 = std::min(std::max(ay, by), clip_y1_ - 1);
     uint32_t* p = px_.data() + size_t(ax);
     for (int yy = y0; yy <= y1; ++yy) p[size_t(yy) * w_] = color_;
     return;
@@ -146,11 +150,15 @@ void CanvasCore::draw_line(float fx0, float fy0, float fx1, float fy1) {
   int err = ex + ey;
   uint32_t* const px = px_.data();
   const uint32_t color = color_;
-  const int w = w_, h = h_;
+  // The walk is the frame's whatever the rows drawn, so a line drawn in
+  // bands puts the very pixels it puts whole.
+  const int w = w_, left = clip_x0_, cols = clip_x1_ - clip_x0_, top = clip_y0_,
+            rows = clip_y1_ - clip_y0_;
   // Along the longer axis every step moves one pixel, so that step needs no
   // test: the walk takes one branch a pixel, and stops by count.
   auto put = [&] {
-    if (unsigned(ax) < unsigned(w) && unsigned(ay) < unsigned(h)) px[size_t(ay) * w + ax] = color;
+    if (unsigned(ax - left) < unsigned(cols) && unsigned(ay - top) < unsigned(rows))
+      px[size_t(ay) * w + ax] = color;
   };
   if (ex >= -ey) {
     for (int n = ex;; --n) {
@@ -191,8 +199,8 @@ void CanvasCore::draw_poly(const float* xy, int count) {
   }
   // Pixel centres inside the polygon are filled. A convex polygon crosses
   // each scanline in one span, so the span is the min and max crossing.
-  int row0 = std::max(pixel_ceil(ymin - 0.5), 0);
-  int row1 = std::min(pixel_ceil(ymax - 0.5), h_);
+  int row0 = std::max(pixel_ceil(ymin - 0.5), clip_y0_);
+  int row1 = std::min(pixel_ceil(ymax - 0.5), clip_y1_);
   if (row0 >= row1) return;
   // Each edge's crossings, row after row of the rows it crosses, worked out
   // exactly as from the points themselves; each row keeps the least and
@@ -266,8 +274,8 @@ void CanvasCore::draw_poly(const float* xy, int count) {
   uint32_t* line = px_.data() + size_t(row0) * w_;
   for (k = 0; k < rows; ++k, line += w_) {
     if (left[k] > right[k]) continue;
-    const int x0 = std::max(firsts[k], 0);
-    const int x1 = std::min(ends[k], w_);
+    const int x0 = std::max(firsts[k], clip_x0_);
+    const int x1 = std::min(ends[k], clip_x1_);
     cover_.for_uncovered(row0 + int(k), x0, x1,
                          [&](int a, int b) { fill_px(line + a, size_t(b - a), color_); });
   }
@@ -277,22 +285,26 @@ void CanvasCore::draw_text(std::string_view s, float x, float y) {
   ++version_;
   if (!std::isfinite(x) || !std::isfinite(y)) return;
   int pen = pixel_floor(x), top = pixel_floor(y);
-  if (top >= h_ || top + 16 <= 0) return;
-  // Glyph rows that fall inside the frame.
-  const int r0 = std::max(0, -top), r1 = std::min(16, h_ - top);
+  if (top >= clip_y1_ || top + 16 <= clip_y0_) return;
+  // Glyph rows that fall inside the rows drawn.
+  const int r0 = std::max(0, clip_y0_ - top), r1 = std::min(16, clip_y1_ - top);
   const GlyphInk* glyphs = glyph_ink();
   const Ink color = ink(color_);
   const size_t stride = size_t(w_);
   for (unsigned char ch : s) {
     if (ch < kFirstGlyph || ch >= kFirstGlyph + kGlyphCount) continue;
-    if (pen >= w_) break;
+    if (pen >= clip_x1_) break;
+    if (pen + 8 <= clip_x0_) {
+      pen += 8;
+      continue;
+    }
     const GlyphInk& g = glyphs[ch - kFirstGlyph];
     const int first = std::max(r0, int(g.first)), last = std::min(r1, int(g.last));
     if (first >= last || cover_.covers_whole(pen, top + first, pen + 8, top + last)) {
       pen += 8;
       continue;
     }
-    if (pen >= 0 && pen + 8 <= w_) {
+    if (pen >= clip_x0_ && pen + 8 <= clip_x1_) {
       uint32_t* p = px_.data() + size_t(top + first) * stride + pen;
 #if defined(CRUNCHTIME_AVX2_FILL)
       if (g_avx2) {
@@ -302,12 +314,12 @@ void CanvasCore::draw_text(std::string_view s, float x, float y) {
       }
 #endif
       for (int r = first; r < last; ++r, p += stride) ink_row(p, g.rows[r], color);
-    } else if (pen + 8 > 0) {
+    } else {
       for (int r = first; r < last; ++r) {
         uint32_t* p = px_.data() + size_t(top + r) * w_;
         for (int c = 0; c < 8; ++c) {
           const int xx = pen + c;
-          if ((g.rows[r] & (0x80 >> c)) && xx >= 0 && xx < w_) p[xx] = color_;
+          if ((g.rows[r] & (0x80 >> c)) && xx >= clip_x0_ && xx < clip_x1_) p[xx] = color_;
         }
       }
     }
@@ -344,7 +356,8 @@ bool CanvasCore::outlined_in_one_pass(std::string_view s, float x, float y, uint
   for (unsigned char ch : s) glyphs += ch >= kFirstGlyph && ch < kFirstGlyph + kGlyphCount;
   // Columns pen - 1 .. pen + 8 * glyphs and rows top - 1 .. top + 16.
   const int cols = 8 * glyphs + 2;
-  if (pen - 1 < 0 || pen - 1 + cols > w_ || top - 1 < 0 || top + 17 > h_) return false;
+  if (pen - 1 < clip_x0_ || pen - 1 + cols > clip_x1_ || top - 1 < clip_y0_ || top + 17 > clip_y1_)
+    return false;
   ++version_;
   const size_t words = size_t(cols + 63) / 64;
   constexpr int kRows = 18;

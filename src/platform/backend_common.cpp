@@ -50,16 +50,23 @@ void ShownFrame::sent(const draw::Canvas& frame) {
 
 namespace {
 
-// Hands each of the frame's first h rows to put(y, row, whole), which
-// writes it out and says whether the screen's row changed (with `whole`,
-// every row is written); returns the band of rows that changed.
+// Hands each of the frame's first h rows to put(y, row, x0, x1, whole),
+// which writes out at least columns [x0, x1) of it and says whether the
+// screen's row changed (with `whole`, every row is written whole); returns
+// the band of rows that changed. Only what the canvas says may have changed
+// since `sent_version` is looked at.
 template <class PutRow>
-RowBand send_rows(const draw::Canvas& frame, int h, bool whole, PutRow&& put) {
+RowBand send_rows(const draw::Canvas& frame, int h, bool whole, uint64_t sent_version,
+                  PutRow&& put) {
   const uint32_t* src = frame.pixels();
   const size_t stride = size_t(frame.width());
+  int box[4] = {0, 0, frame.width(), h};
+  if (!whole) frame.changed_since(sent_version, box);
+  const int x0 = std::clamp(box[0], 0, frame.width()), x1 = std::clamp(box[2], x0, frame.width());
+  const int y0 = std::clamp(box[1], 0, h), y1 = std::clamp(box[3], y0, h);
   RowBand band{h, 0};
-  for (int y = 0; y < h; ++y) {
-    if (!put(y, src + size_t(y) * stride, whole)) continue;
+  for (int y = y0; y < y1; ++y) {
+    if (!put(y, src + size_t(y) * stride, x0, x1, whole)) continue;
     band.first = std::min(band.first, y);
     band.last = y + 1;
   }
@@ -81,24 +88,31 @@ RowBand ShownFrame::copy(const draw::Canvas& frame, void* dst, size_t pitch, int
   auto* out = static_cast<uint8_t*>(dst);
   RowBand band;
   if (format == PixelFormat::kXrgb) {
-    const size_t row_bytes = size_t(w) * sizeof(uint32_t);
-    band = send_rows(frame, h, whole_, [&](int y, const uint32_t* row, bool whole) {
-      uint8_t* to = out + size_t(y) * pitch;
-      if (!whole && std::memcmp(to, row, row_bytes) == 0) return false;
-      std::memcpy(to, row, row_bytes);
-      return true;
-    });
+    band = send_rows(frame, h, whole_, version_,
+                     [&](int y, const uint32_t* row, int x0, int x1, bool whole) {
+                       if (whole) x0 = 0, x1 = w;
+                       x1 = std::min(x1, w);
+                       if (x0 >= x1) return false;
+                       uint32_t* to = reinterpret_cast<uint32_t*>(out + size_t(y) * pitch) + x0;
+                       const size_t bytes = size_t(x1 - x0) * sizeof(uint32_t);
+                       if (!whole && std::memcmp(to, row + x0, bytes) == 0) return false;
+                       std::memcpy(to, row + x0, bytes);
+                       return true;
+                     });
   } else {
-    band = send_rows(frame, h, whole_, [&](int y, const uint32_t* row, bool whole) {
-      auto* to = reinterpret_cast<uint32_t*>(out + size_t(y) * pitch);
-      bool changed = whole;
-      for (int x = 0; x < w; ++x) {
-        const uint32_t v = page_pixel(row[x]);
-        changed |= to[x] != v;
-        to[x] = v;
-      }
-      return changed;
-    });
+    band = send_rows(frame, h, whole_, version_,
+                     [&](int y, const uint32_t* row, int x0, int x1, bool whole) {
+                       if (whole) x0 = 0, x1 = w;
+                       x1 = std::min(x1, w);
+                       auto* to = reinterpret_cast<uint32_t*>(out + size_t(y) * pitch);
+                       bool changed = whole;
+                       for (int x = x0; x < x1; ++x) {
+                         const uint32_t v = page_pixel(row[x]);
+                         changed |= to[x] != v;
+                         to[x] = v;
+                       }
+                       return changed;
+                     });
   }
   sent(frame);
   return band;
@@ -120,35 +134,39 @@ RowBand ShownFrame::copy_scaled(const draw::Canvas& frame, void* dst, size_t pit
   // The part of the scaled frame that lies on the screen.
   const int x0 = std::max(0, -fit.x), x1 = std::min(fw * k, dw - fit.x);
   // What went out is kept at one pixel a pixel: the screen holds it scaled.
-  const RowBand band = send_rows(frame, fh, whole, [&](int y, const uint32_t* row, bool all) {
-    uint32_t* kept = last_.data() + size_t(y) * size_t(fw);
-    if (!all && std::memcmp(kept, row, size_t(fw) * 4) == 0) return false;
-    std::memcpy(kept, row, size_t(fw) * 4);
-    const int top = fit.y + y * k;
-    if (x1 <= x0) return true;
-    // The first device row of the game row, then its copies below.
-    int first = -1;
-    for (int r = 0; r < k; ++r) {
-      const int dy = top + r;
-      if (dy < 0 || dy >= dh) continue;
-      auto* to = reinterpret_cast<uint32_t*>(out + size_t(dy) * pitch) + fit.x;
-      if (first < 0) {
-        if (x0 == 0 && x1 == fw * k) {
-          // All of the row on screen: each pixel k times, no division.
-          uint32_t* o = to;
-          for (int gx = 0; gx < fw; ++gx, o += k)
-            for (int i = 0; i < k; ++i) o[i] = row[gx];
-        } else {
-          for (int dx = x0; dx < x1; ++dx) to[dx] = row[dx / k];
+  const RowBand band = send_rows(
+      frame, fh, whole, version_, [&](int y, const uint32_t* row, int c0, int c1, bool all) {
+        uint32_t* kept = last_.data() + size_t(y) * size_t(fw);
+        if (all) c0 = 0, c1 = fw;
+        const size_t bytes = size_t(std::max(0, c1 - c0)) * 4;
+        if (!all && std::memcmp(kept + c0, row + c0, bytes) == 0) return false;
+        std::memcpy(kept + c0, row + c0, bytes);
+        const int top = fit.y + y * k;
+        if (x1 <= x0) return true;
+        // The first device row of the game row, then its copies below.
+        int first = -1;
+        for (int r = 0; r < k; ++r) {
+          const int dy = top + r;
+          if (dy < 0 || dy >= dh) continue;
+          auto* to = reinterpret_cast<uint32_t*>(out + size_t(dy) * pitch) + fit.x;
+          if (first < 0) {
+            if (x0 == 0 && x1 == fw * k) {
+              // All of the row on screen: each pixel k times, no division.
+              uint32_t* o = to;
+              for (int gx = 0; gx < fw; ++gx, o += k)
+                for (int i = 0; i < k; ++i) o[i] = row[gx];
+            } else {
+              for (int dx = x0; dx < x1; ++dx) to[dx] = row[dx / k];
+            }
+            first = dy;
+          } else {
+            std::memcpy(to + x0,
+                        reinterpret_cast<uint32_t*>(out + size_t(first) * pitch) + fit.x + x0,
+                        size_t(x1 - x0) * 4);
+          }
         }
-        first = dy;
-      } else {
-        std::memcpy(to + x0, reinterpret_cast<uint32_t*>(out + size_t(first) * pitch) + fit.x + x0,
-                    size_t(x1 - x0) * 4);
-      }
-    }
-    return true;
-  });
+        return true;
+      });
   sent(frame);
   if (whole) return {0, dh};
   if (band.empty()) return {0, 0};

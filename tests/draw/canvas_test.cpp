@@ -235,73 +235,139 @@ TEST(Canvas, RecordingHashesWhatTheDrawingWouldDraw) {
 // The recorded list drawn gives what drawing as it goes gives, pixel for
 // pixel, however later rectangles cover what came before: whole, in part,
 // overlapping one another, past the edges. Random scenes of every primitive.
-TEST(Canvas, RecordedDrawingMatchesDrawingAsItGoes) {
+// A scene of random primitives, as the game draws them: a clear, then
+// rectangles (often big enough to hide what came before), lines, polygons,
+// texts, outlined texts and scaled pictures, some kept.
+struct Step {
+  int kind;
+  float a, b, c, d;
+  int rgb;
+};
+
+struct Scene {
+  std::mt19937 rng{7};
   draw::Image img;
-  img.cell_w = img.cell_h = 4;
-  img.cells = 1;
-  img.px.assign(16, 0xFF808080);
-  std::mt19937 rng(7);
-  auto coord = [&](int lo, int hi) {
+  draw::ScaledFrame kept[4];
+  Scene() {
+    img.cell_w = img.cell_h = 4;
+    img.cells = 1;
+    img.px.assign(16, 0xFF808080);
+  }
+  float coord(int lo, int hi) {
     return float(std::uniform_int_distribution<int>(lo, hi)(rng)) + (rng() % 4 == 0 ? 0.5f : 0.0f);
-  };
-  for (int scene = 0; scene < 300; ++scene) {
-    struct Step {
-      int kind;
-      float a, b, c, d;
-      int rgb;
-    };
-    std::vector<Step> steps;
-    const int n = 4 + int(rng() % 20);
-    for (int i = 0; i < n; ++i)
-      steps.push_back({int(rng() % 8), coord(-20, 110), coord(-20, 80), coord(-20, 110),
-                       coord(-20, 80), int(rng() % 0x1000000)});
-    auto draw = [&](draw::Canvas& c) {
-      c.set_clear_color(10, 20, 30);
-      c.cls();
-      for (const Step& s : steps) {
-        c.set_color(s.rgb >> 16, s.rgb >> 8 & 0xFF, s.rgb & 0xFF);
-        switch (s.kind) {
-          case 0:
-          case 1:  // rectangles, often big enough to hide what came before
-            c.rect(s.a, s.b, std::abs(s.c - s.a) + 8, std::abs(s.d - s.b) + 8);
-            break;
-          case 2:
-            c.line(s.a, s.b, s.c, s.d);
-            break;
-          case 3:
-            c.line(s.a, s.b, s.a, s.d);
-            c.line(s.a, s.b, s.c, s.b);
-            break;
-          case 4: {
-            const float tri[] = {s.a, s.b, s.c, s.b + 5, s.a + 9, s.d};
-            c.poly(tri, 6);
-            break;
-          }
-          case 5:
-            c.text("Wall of text", s.a, s.b);
-            break;
-          case 6:
-            c.text_outlined(s.rgb % 2 ? "feed line" : "a much longer feed line, past 64 px", s.a,
-                            s.b, uint32_t(s.rgb) ^ 0xFFFFFF);
-            break;
-          case 7:
-            c.set_scale(3, 3);
-            c.image(img, s.a, s.b, 0);
-            c.set_scale(1, 1);
-            break;
+  }
+  Step step() {
+    return {int(rng() % 9),  coord(-20, 110), coord(-20, 80),
+            coord(-20, 110), coord(-20, 80),  int(rng() % 0x1000000)};
+  }
+  void draw(draw::Canvas& c, const std::vector<Step>& steps) {
+    c.set_clear_color(10, 20, 30);
+    c.cls();
+    int k = 0;
+    for (const Step& s : steps) {
+      c.set_color(s.rgb >> 16, s.rgb >> 8 & 0xFF, s.rgb & 0xFF);
+      switch (s.kind) {
+        case 0:
+        case 1:
+          c.rect(s.a, s.b, std::abs(s.c - s.a) + 8, std::abs(s.d - s.b) + 8);
+          break;
+        case 2:
+          c.line(s.a, s.b, s.c, s.d);
+          break;
+        case 3:
+          c.line(s.a, s.b, s.a, s.d);
+          c.line(s.a, s.b, s.c, s.b);
+          break;
+        case 4: {
+          const float tri[] = {s.a, s.b, s.c, s.b + 5, s.a + 9, s.d};
+          c.poly(tri, 6);
+          break;
         }
+        case 5:
+          c.text("Wall of text", s.a, s.b);
+          break;
+        case 6:
+          c.text_outlined(s.rgb % 2 ? "feed line" : "a much longer feed line, past 64 px", s.a, s.b,
+                          uint32_t(s.rgb) ^ 0xFFFFFF);
+          break;
+        case 7:
+          c.set_scale(3, 3);
+          c.image(img, s.a, s.b, 0);
+          c.set_scale(1, 1);
+          break;
+        case 8:
+          c.set_scale(2.5f, 1.5f);
+          c.image(img, s.a, s.b, 0, kept[k++ % 4]);
+          c.set_scale(1, 1);
+          break;
       }
-    };
+    }
+  }
+};
+
+void expect_same(const draw::Canvas& got, const draw::Canvas& want, int scene) {
+  for (int y = 0; y < want.height(); ++y)
+    for (int x = 0; x < want.width(); ++x)
+      ASSERT_EQ(got.pixel(x, y), want.pixel(x, y))
+          << "scene " << scene << ": pixel " << x << "," << y;
+}
+
+TEST(Canvas, RecordedDrawingMatchesDrawingAsItGoes) {
+  Scene scene;
+  for (int i = 0; i < 300; ++i) {
+    std::vector<Step> steps;
+    const int n = 4 + int(scene.rng() % 20);
+    for (int k = 0; k < n; ++k) steps.push_back(scene.step());
     draw::Canvas direct(100, 70), recorded(100, 70);
-    draw(direct);
+    scene.draw(direct, steps);
     recorded.begin_record(false);
-    draw(recorded);
+    scene.draw(recorded, steps);
     recorded.end_record();
     recorded.draw_recorded();
-    for (int y = 0; y < 70; ++y)
-      for (int x = 0; x < 100; ++x)
-        ASSERT_EQ(recorded.pixel(x, y), direct.pixel(x, y))
-            << "scene " << scene << ": pixel " << x << "," << y;
+    expect_same(recorded, direct, i);
+  }
+}
+
+// Frame after frame on one canvas, as the game draws: a few primitives
+// change, appear or go, and only the rows where they differ are drawn again.
+// Every frame must be what drawing it whole gives, and the box the canvas
+// names as changed must hold every pixel that changed.
+TEST(Canvas, DrawingOnlyTheChangedRowsMatchesDrawingWhole) {
+  Scene scene;
+  std::vector<Step> steps;
+  for (int k = 0; k < 16; ++k) steps.push_back(scene.step());
+  draw::Canvas recorded(100, 70);
+  draw::Canvas before(100, 70);
+  for (int i = 0; i < 600; ++i) {
+    const int change = int(scene.rng() % 8);
+    if (change == 0 && steps.size() > 4) {
+      steps.erase(steps.begin() + ptrdiff_t(scene.rng() % steps.size()));
+    } else if (change == 1 && steps.size() < 30) {
+      steps.insert(steps.begin() + ptrdiff_t(scene.rng() % steps.size()), scene.step());
+    } else if (change < 6) {
+      Step& s = steps[scene.rng() % steps.size()];
+      const float dy = float(int(scene.rng() % 7) - 3);
+      s.b += dy, s.d += dy;
+      if (change == 5) s.rgb = int(scene.rng() % 0x1000000);
+    }  // else: the same frame again
+    const uint64_t was = recorded.version();
+    recorded.begin_record(false);
+    scene.draw(recorded, steps);
+    recorded.end_record();
+    recorded.draw_recorded();
+    draw::Canvas direct(100, 70);
+    scene.draw(direct, steps);
+    expect_same(recorded, direct, i);
+    int box[4];
+    recorded.changed_since(was, box);
+    for (int y = 0; y < 70; ++y) {
+      for (int x = 0; x < 100; ++x) {
+        if (x >= box[0] && x < box[2] && y >= box[1] && y < box[3]) continue;
+        ASSERT_EQ(recorded.pixel(x, y), before.pixel(x, y))
+            << "frame " << i << ": pixel " << x << "," << y << " changed outside the box";
+      }
+    }
+    before = recorded;
   }
 }
 

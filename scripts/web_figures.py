@@ -20,6 +20,7 @@ import glob
 import gzip
 import http.server
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -198,19 +199,209 @@ def idle(driver, url, seconds):
           (game / loop, results["500 ms timer"] / loop, game / results["500 ms timer"]))
 
 
+# The pointer's path, in canvas pixels: back and forth over the apartment,
+# a few pixels a move, so the hover tint and label change as a hand makes
+# them change.
+def pointer_path(i):
+    n = i % 160
+    x = 40 + 4 * (n if n < 80 else 160 - n)
+    return x, 90 + (i // 160 % 4) * 80
+
+
+def chromium_kinds(root):
+    """The Chromium processes under root by kind: renderer, gpu-process, the
+    rest ("browser")."""
+    kinds = {}
+    for task in cpu_tasks(root):
+        pid = int(task.split("/")[2])
+        if pid not in kinds:
+            try:
+                cmd = open("/proc/%d/cmdline" % pid, "rb").read()
+            except OSError:
+                continue
+            # Children write their arguments over as one line.
+            kind = re.search(rb"--type=([\w-]+)", cmd)
+            kind = kind.group(1).decode() if kind else "browser"
+            kinds[pid] = kind if kind in ("renderer", "gpu-process") else "browser"
+    return kinds
+
+
+def cpu_by_kind(root, before, after):
+    kinds = chromium_kinds(root)
+    out = {"renderer": 0.0, "gpu-process": 0.0, "browser": 0.0}
+    for task, ns in after.items():
+        kind = kinds.get(int(task.split("/")[2]), "browser")
+        out[kind] += (ns - before.get(task, 0)) / 1e9
+    return out
+
+
+def move_every(seconds, period, move):
+    """Calls move(i) every `period` seconds for `seconds`, on a fixed
+    schedule (a late move does not push the later ones back)."""
+    t0, i = time.monotonic(), 0
+    while True:
+        due = t0 + i * period
+        if due - t0 >= seconds:
+            return i
+        wait = due - time.monotonic()
+        if wait > 0:
+            time.sleep(wait)
+        move(i)
+        i += 1
+
+
+def pointer_browser(driver, url, seconds, screen=None):
+    """CPU of the game's tab (renderer and GPU processes) while the pointer
+    moves every 16 ms; `screen` forces the page's 2D canvas ("2d")."""
+    root = driver.service.process.pid
+    driver.get("about:blank")
+    if screen == "2d":
+        gone = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+            "source": "delete window.WebGLRenderingContext;"})
+    driver.get(url)
+    wait_for(driver, "window.crunchtime && window.crunchtime.firstFrameMs")
+    kind = driver.execute_script("return Module.screen && Module.screen.kind")
+    box = driver.execute_script("var r = document.getElementById('canvas').getBoundingClientRect();"
+                                "return [r.left, r.top, r.width / 640, r.height / 480];")
+    time.sleep(2)
+    shown0 = driver.execute_script("return window.crunchtime.framesShown")
+
+    def move(i):
+        x, y = pointer_path(i)
+        driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+            "type": "mouseMoved", "x": box[0] + (x + 0.5) * box[2], "y": box[1] + (y + 0.5) * box[3]})
+
+    t0, c0 = time.monotonic(), cpu_tasks(root)
+    moves = move_every(seconds, 0.016, move)
+    c1, t1 = cpu_tasks(root), time.monotonic()
+    shown = driver.execute_script("return window.crunchtime.framesShown") - shown0
+    if screen == "2d":
+        driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", gone)
+    cpu = cpu_by_kind(root, c0, c1)
+    return kind, cpu, t1 - t0, moves, shown, box[2]
+
+
+def pointer_desktop(seconds):
+    """CPU of the desktop game and its X server (Xvfb) while the pointer
+    moves every 16 ms, through XTest as a hand's would."""
+    import ctypes
+    import shutil
+    import tempfile
+    game = os.path.join(ROOT, "build", "default", "crunchtime")
+    scratch = tempfile.mkdtemp(prefix="web-figures.")
+    os.symlink(os.path.join(ROOT, "gfx"), os.path.join(scratch, "gfx"))
+    rd, wr = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(wr), "-screen", "0", "1024x768x24",
+                             "-nolisten", "tcp", "-noreset"], pass_fds=(wr,),
+                            stderr=subprocess.DEVNULL)
+    os.close(wr)
+    display = ":" + os.read(rd, 16).decode().strip()
+    os.close(rd)
+    env = dict(os.environ, DISPLAY=display)
+    env.pop("WAYLAND_DISPLAY", None)
+    env.pop("SDL_VIDEODRIVER", None)
+    proc = None
+    try:
+        proc = subprocess.Popen([game], cwd=scratch, env=env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        geo = None
+        end = time.monotonic() + 20
+        while time.monotonic() < end and not geo:
+            if proc.poll() is not None:
+                raise SystemExit("web_figures: the desktop game ended at its start")
+            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                  "^Halvorin Application$"],
+                                 env=env, capture_output=True, text=True).stdout.split()
+            if out:
+                g = subprocess.run(["xdotool", "getwindowgeometry", "--shell", out[0]], env=env,
+                                   capture_output=True, text=True).stdout
+                geo = dict(line.split("=") for line in g.split())
+            else:
+                time.sleep(0.05)
+        if not geo:
+            raise SystemExit("web_figures: the desktop game showed no window")
+        x11 = ctypes.CDLL("libX11.so.6")
+        xtst = ctypes.CDLL("libXtst.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        dpy = ctypes.c_void_p(x11.XOpenDisplay(display.encode()))
+        wx, wy = int(geo["X"]), int(geo["Y"])
+
+        def move(i):
+            x, y = pointer_path(i)
+            xtst.XTestFakeMotionEvent(dpy, -1, wx + x, wy + y, 0)
+            x11.XFlush(dpy)
+
+        move(0)
+        time.sleep(2)
+        game0, x0 = cpu_tasks_of(proc.pid), cpu_tasks_of(xvfb.pid)
+        t0 = time.monotonic()
+        moves = move_every(seconds, 0.016, move)
+        t = time.monotonic() - t0
+        game_s = (cpu_tasks_of(proc.pid) - game0) / 1e9
+        x_s = (cpu_tasks_of(xvfb.pid) - x0) / 1e9
+        x11.XCloseDisplay(dpy)
+        return game_s, x_s, t, moves
+    finally:
+        for p in (proc, xvfb):
+            if p and p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+def cpu_tasks_of(pid):
+    total = 0
+    for task in glob.glob("/proc/%d/task/*/schedstat" % pid):
+        try:
+            total += int(open(task).read().split()[0])
+        except (OSError, ValueError, IndexError):
+            pass
+    return total
+
+
+def pointer(driver, url, seconds, rounds):
+    """The pointer moving over the apartment, one move each 16 ms: the
+    browser tab's CPU (renderer and GPU processes) against the desktop
+    game's with its X server, the two alternating; and the page's 2D
+    canvas (where a browser has no WebGL) beside them."""
+    web, web2d, desk = [], [], []
+    for _ in range(rounds):
+        game_s, x_s, t, moves = pointer_desktop(seconds)
+        desk.append((game_s + x_s) / t)
+        print("  desktop: game %.2f s + X server %.2f s of CPU in %.1f s (%d moves)" %
+              (game_s, x_s, t, moves))
+        for screen, out in ((None, web), ("2d", web2d)):
+            kind, cpu, t, moves, shown, scale = pointer_browser(driver, url, seconds, screen)
+            out.append((cpu["renderer"] + cpu["gpu-process"]) / t)
+            print("  browser (%s, canvas at %.2f CSS px a pixel): renderer %.2f s + GPU %.2f s "
+                  "(browser process %.2f s) in %.1f s, %d moves, %d frames shown" %
+                  (kind, scale, cpu["renderer"], cpu["gpu-process"], cpu["browser"], t, moves,
+                   shown))
+    d, w, w2 = statistics.median(desk), statistics.median(web), statistics.median(web2d)
+    print("pointer moving (one move each 16 ms, %d s, medians of %d alternating rounds): "
+          "desktop game with its X server %.1f %% of a core; browser tab (renderer + GPU) "
+          "%.1f %%: %.2f times (target at most 2); the page's 2D canvas %.1f %%: %.2f times" %
+          (seconds, rounds, 100 * d, 100 * w, w / d, 100 * w2, w2 / d))
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--loads", type=int, default=7)
     ap.add_argument("--rounds", type=int, default=3)
     ap.add_argument("--idle", type=int, default=10)
-    ap.add_argument("--only", choices=["idle"], help="measure only this")
+    ap.add_argument("--pointer", type=int, default=30, help="seconds of pointer moves")
+    ap.add_argument("--only", choices=["idle", "pointer"], help="measure only this")
+    ap.add_argument("--web", default=WEB, help="the page's folder (default build/web)")
     args = ap.parse_args()
     for need in (os.path.join(WEB, "crunchtime.wasm"), os.path.join(BENCH, "frame_cost.wasm"), NATIVE):
         if not os.path.exists(need):
             sys.exit("web_figures: %s is missing (make web; cmake --build --preset default)" % need)
     if not args.only:
         page_weight()
-    web_server, web_url = serve(WEB)
+    web_server, web_url = serve(args.web)
     bench_server, bench_url = serve(BENCH)
     driver = browser()
     try:
@@ -218,7 +409,10 @@ def main():
             first_frame(driver, web_url, args.loads)
             stray_keys(driver, args.loads)
             frame_cost(driver, bench_url, args.rounds)
-        idle(driver, web_url, args.idle)
+        if args.only in (None, "idle"):
+            idle(driver, web_url, args.idle)
+        if args.only in (None, "pointer"):
+            pointer(driver, web_url, args.pointer, args.rounds)
     finally:
         driver.quit()
         web_server.shutdown()

@@ -387,20 +387,109 @@ def pointer(driver, url, seconds, rounds):
           (seconds, rounds, 100 * d, 100 * w, w / d, 100 * w2, w2 / d))
 
 
+class Counting(http.server.SimpleHTTPRequestHandler):
+    """Serves a folder as any static server does, counting what it sends:
+    self.server.sent gets (path, body bytes) for each answer."""
+
+    def log_message(self, *a):
+        pass
+
+    def copyfile(self, source, dest):
+        data = source.read()
+        dest.write(data)
+        self.server.sent.append((self.path, len(data)))
+
+
+def first_visit(directory, loads, latency_ms=150, kbit=1600, cpu=4):
+    """A first visit on a phone-class link: 4x CPU throttling, 150 ms and
+    1.6 Mbit/s (DevTools' emulation), a new origin and profile each time.
+    Time to the first frame against the floor (the bytes the first frame
+    needs over the bandwidth, plus a round trip for the page and one for
+    the files it asks for at once), and every byte the server sent until
+    the worker kept the build whole (the worker's own fetches included)."""
+    need = ["index.html", "crunchtime.wasm.gz", "crunchtime.js.gz", "crunchtime.data.gz"]
+    if not os.path.exists(os.path.join(directory, need[1])):  # a build before packing
+        need = ["index.html", "crunchtime.wasm", "crunchtime.js", "crunchtime.data.gz"]
+    frame_bytes = sum(os.path.getsize(os.path.join(directory, f)) for f in need)
+    rate = kbit * 1000 / 8  # bytes a second
+    floor = 2 * latency_ms + 1000 * frame_bytes / rate
+    times, fetched, kept = [], [], []
+    for _ in range(loads):
+        server = http.server.ThreadingHTTPServer(
+            ("127.0.0.1", 0), lambda *a, **kw: Counting(*a, directory=directory, **kw))
+        server.sent = []
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        url = "http://127.0.0.1:%d/" % server.server_address[1]
+        driver = browser()
+        try:
+            driver.execute_cdp_cmd("Network.enable", {})
+            driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                "offline": False, "latency": latency_ms, "downloadThroughput": rate,
+                "uploadThroughput": rate})
+            driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": cpu})
+            driver.get(url)
+            times.append(wait_for(driver, "window.crunchtime && window.crunchtime.firstFrameMs", 120))
+            driver.set_script_timeout(120)
+            whole = driver.execute_async_script("""
+                var done = arguments[arguments.length - 1], scope = new URL('./', location.href).href;
+                if (!navigator.serviceWorker) return done(false);
+                var t0 = Date.now();
+                (function poll() {
+                    caches.keys().then(function (names) {
+                        return Promise.all(names.filter(function (n) {
+                            return n.indexOf('crunchtime ' + scope + ' ') === 0;
+                        }).map(function (n) { return caches.open(n).then(function (c) { return c.match('whole'); }); }));
+                    }).then(function (hits) {
+                        if (hits.some(Boolean)) done(true);
+                        else if (Date.now() - t0 > 60000) done(false);
+                        else setTimeout(poll, 100);
+                    });
+                })();
+            """)
+            time.sleep(0.5)  # anything the worker still sends after its cache
+        finally:
+            driver.quit()
+            server.shutdown()
+            server.server_close()
+        kept.append(whole)
+        fetched.append(list(server.sent))
+    sent = [sum(n for _, n in f) for f in fetched]
+    t = statistics.median(times)
+    print("first visit (%dx CPU, %d ms, %.1f Mbit/s; %d loads, each a new origin and profile): "
+          "first frame after median %.0f ms (min %.0f, max %.0f); floor %.0f ms (%d bytes the "
+          "first frame needs, 2 round trips): %.2f times the floor (target at most 1.2)" %
+          (cpu, latency_ms, kbit / 1000, loads, t, min(times), max(times), floor, frame_bytes,
+           t / floor))
+    print("  bytes fetched on a first visit, the worker's included: median %d, %.2f times the "
+          "first frame's %d (target at most 1.1); the worker kept the build whole: %s" %
+          (statistics.median(sent), statistics.median(sent) / frame_bytes, frame_bytes,
+           "yes" if all(kept) else "no (%d of %d)" % (sum(kept), len(kept))))
+    counts = {}
+    for path, n in fetched[0]:
+        name = path.split("?")[0].lstrip("/") or "index.html"
+        counts.setdefault(name, []).append(n)
+    print("  the first load's requests: " + ", ".join(
+        "%s %s" % (name, "+".join(str(n) for n in ns)) for name, ns in counts.items()))
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--loads", type=int, default=7)
     ap.add_argument("--rounds", type=int, default=3)
     ap.add_argument("--idle", type=int, default=10)
     ap.add_argument("--pointer", type=int, default=30, help="seconds of pointer moves")
-    ap.add_argument("--only", choices=["idle", "pointer"], help="measure only this")
+    ap.add_argument("--only", choices=["idle", "pointer", "visit"], help="measure only this")
     ap.add_argument("--web", default=WEB, help="the page's folder (default build/web)")
     args = ap.parse_args()
-    for need in (os.path.join(WEB, "crunchtime.wasm"), os.path.join(BENCH, "frame_cost.wasm"), NATIVE):
+    for need in (os.path.join(WEB, "crunchtime.wasm.gz"), os.path.join(BENCH, "frame_cost.wasm"), NATIVE):
         if not os.path.exists(need):
             sys.exit("web_figures: %s is missing (make web; cmake --build --preset default)" % need)
     if not args.only:
         page_weight()
+    if args.only in (None, "visit"):
+        first_visit(args.web, args.loads)
+        if args.only:
+            return
     web_server, web_url = serve(args.web)
     bench_server, bench_url = serve(BENCH)
     driver = browser()

@@ -20,18 +20,32 @@ function hex(buf) {
   }).join('');
 }
 
-// One file as this build has it, or a rejection naming what is wrong.
-function fetchChecked(f) {
-  return fetch(new Request(f.name, { cache: 'reload' })).then(function (r) {
-    if (!r.ok) throw new Error(f.name + ': HTTP ' + r.status);
-    return r.arrayBuffer().then(function (body) {
-      if (body.byteLength !== f.size) throw new Error(f.name + ' has the wrong size');
-      return crypto.subtle.digest('SHA-256', body).then(function (h) {
-        if (hex(h) !== f.sha256) throw new Error(f.name + ' is not this build\'s');
-        var type = r.headers.get('Content-Type');
-        return new Response(body, { headers: type ? { 'Content-Type': type } : {} });
-      });
+// One file as this build has it, or a rejection naming what is wrong. The
+// page has just fetched most of them: what the browser's HTTP cache holds of
+// this build is taken from there, the rest downloaded.
+function checked(f, r) {
+  if (!r.ok) throw new Error(f.name + ': HTTP ' + r.status);
+  return r.arrayBuffer().then(function (body) {
+    if (body.byteLength !== f.size) throw new Error(f.name + ' has the wrong size');
+    return crypto.subtle.digest('SHA-256', body).then(function (h) {
+      if (hex(h) !== f.sha256) throw new Error(f.name + ' is not this build\'s');
+      var type = r.headers.get('Content-Type');
+      return new Response(body, { headers: type ? { 'Content-Type': type } : {} });
     });
+  });
+}
+
+function fetchChecked(f) {
+  // As the page asks for it: the page itself by its folder or its name,
+  // the packed files tagged with the build.
+  var urls = f.name === 'index.html' ? [SCOPE, 'index.html'] : [f.name + '?v=' + BUILD, f.name];
+  return urls.reduce(function (found, url) {
+    return found.catch(function () {
+      return fetch(new Request(url, { cache: 'only-if-cached', mode: 'same-origin' }))
+          .then(function (r) { return checked(f, r); });
+    });
+  }, Promise.reject()).catch(function () {
+    return fetch(new Request(f.name, { cache: 'reload' })).then(function (r) { return checked(f, r); });
   });
 }
 

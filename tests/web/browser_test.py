@@ -50,7 +50,7 @@ class Failure(Exception):
 # ------------------------------------------------------------------ server
 
 def make_handler(root, win_root):
-    script = open(os.path.join(root, "crunchtime.js"), encoding="utf-8").read()
+    script = gzip.decompress(open(os.path.join(root, "crunchtime.js.gz"), "rb").read()).decode()
     data = gzip.decompress(open(os.path.join(root, "crunchtime.data.gz"), "rb").read())
     files = json.loads("[" + re.search(r'"files":\[(.*?)\]', script).group(1) + "]")
     table = next(f for f in files if f["filename"] == "/gfx/table.bmp")
@@ -1095,7 +1095,7 @@ class Deploys:
                 name = os.path.basename(path[len(prefix):]) or "index.html"
                 mode = deploys.mode[prefix]
                 newer = mode in ("B", "corrupt") or (
-                    mode == "half" and name in ("sw.js", "crunchtime.wasm"))
+                    mode == "half" and name in ("sw.js", "crunchtime.wasm.gz"))
                 path = os.path.join(root_b if newer else root_a, name)
                 if not os.path.isfile(path):
                     return self.send_error(404)
@@ -1234,10 +1234,10 @@ def main():
     ap.add_argument("--phone-shots", help="PREFIX: the phone upright and sideways, PREFIX[-side].png")
     ap.add_argument("--only", help="run only the steps whose names hold one of these texts, A,B")
     args = ap.parse_args()
-    if not os.path.isfile(os.path.join(args.web_dir, "crunchtime.wasm")):
+    if not os.path.isfile(os.path.join(args.web_dir, "crunchtime.wasm.gz")):
         log("FAIL: %s has no build (make web)" % args.web_dir)
         return 1
-    if not os.path.isfile(os.path.join(args.win_dir, "crunchtime.wasm")):
+    if not os.path.isfile(os.path.join(args.win_dir, "crunchtime.wasm.gz")):
         log("FAIL: %s has no build (make web)" % args.win_dir)
         return 1
     server, url = serve(os.path.abspath(args.web_dir), os.path.abspath(args.win_dir))

@@ -7,7 +7,8 @@
     the same with 100,000 unrelated keys in the origin's localStorage,
     loads with and without them alternating;
   - the busiest frame in the browser against the same frame natively, the
-    two runs alternating (bench/frame_cost);
+    two runs alternating (bench/frame_cost), warm (after 4 s of drawing, in
+    V8's optimised code) and cold (the first rounds, its baseline code);
   - CPU of the browser with the game's tab idle (pointer still), against
     the same browser running an empty animation loop, a page that wakes
     every 500 ms, and on a blank page.
@@ -68,20 +69,24 @@ def wait_for(driver, expr, seconds=60):
     raise SystemExit("web_figures: gave up waiting for " + expr)
 
 
-def page_weight():
-    # Every file the page and its worker fetch, as a server that compresses
-    # nothing sends them (the pictures' bundle is gzipped at build time).
-    raw = packed = 0
-    rows = []
-    for path in sorted(glob.glob(os.path.join(WEB, "*"))):
-        data = open(path, "rb").read()
-        z = len(gzip.compress(data, 9))
-        raw += len(data)
-        packed += z
-        rows.append("    %-18s %9d bytes, gzip %8d" % (os.path.basename(path), len(data), z))
-    print("page weight: %d bytes raw (%.2f MB), %d gzip -9 (%.2f MB)" %
-          (raw, raw / 1e6, packed, packed / 1e6))
-    print("\n".join(rows))
+FIRST_FRAME = ("index.html", "crunchtime.wasm.gz", "crunchtime.js.gz", "crunchtime.data.gz")
+
+
+def page_weight(directory):
+    # Every file of the page as a server that compresses nothing sends
+    # them (the program, its script and the pictures are gzipped at build
+    # time): what the first frame needs, and the rest, which the browser
+    # and the worker fetch after it (the worker's script, the manifest and
+    # the icons). What a first visit truly fetches: --only visit.
+    sizes = {os.path.basename(p): os.path.getsize(p)
+             for p in sorted(glob.glob(os.path.join(directory, "*")))}
+    first_frame = FIRST_FRAME + ("crunchtime.wasm", "crunchtime.js")  # or a build before packing
+    first = sum(n for f, n in sizes.items() if f in first_frame)
+    print("page weight: %d bytes (%.3f MB) in all; the first frame needs %d (%.3f MB), the "
+          "rest is %d" % (sum(sizes.values()), sum(sizes.values()) / 1e6, first, first / 1e6,
+                          sum(sizes.values()) - first))
+    for f, n in sizes.items():
+        print("    %-22s %9d bytes%s" % (f, n, ", first frame" if f in first_frame else ""))
 
 
 def first_frame(driver, url, loads):
@@ -94,12 +99,12 @@ def first_frame(driver, url, loads):
           (statistics.median(times), loads, min(times), max(times)))
 
 
-def stray_keys(driver, loads, keys=100000):
+def stray_keys(driver, directory, loads, keys=100000):
     # Keys another page of the origin keeps must not slow the start. Two
     # servers are two origins: one holds the keys, the other none, and
     # loads of the two alternate.
-    full_server, full = serve(WEB)
-    empty_server, empty = serve(WEB)
+    full_server, full = serve(directory)
+    empty_server, empty = serve(directory)
     times = {full: [], empty: []}
     try:
         driver.get(full)
@@ -124,16 +129,22 @@ def stray_keys(driver, loads, keys=100000):
 
 
 def frame_cost(driver, url, rounds):
-    web, native = [], []
+    # Cold: the first rounds, which V8 runs in its quickly made baseline
+    # code; warm: after seconds of drawing, optimised. Natively the same.
+    web, native = {"cold": [], "warm": []}, {"cold": [], "warm": []}
     for _ in range(rounds):
         out = subprocess.run([NATIVE], cwd=ROOT, capture_output=True, text=True, check=True).stdout
-        native.append(float(out.split(":")[1].split()[0]))
+        m = re.search(r"([\d.]+) us cold, ([\d.]+) us warm", out)
+        native["cold"].append(float(m.group(1)))
+        native["warm"].append(float(m.group(2)))
         driver.get("about:blank")
         driver.get(url)
-        web.append(wait_for(driver, "window.frameCostUs", 120))
-    w, n = statistics.median(web), statistics.median(native)
-    print("busiest frame: browser %.0f us, native %.0f us: %.2f times (medians of %d "
-          "alternating runs)" % (w, n, w / n, rounds))
+        web["cold"].append(wait_for(driver, "window.frameCostUs", 120))
+        web["warm"].append(driver.execute_script("return window.frameCostWarmUs"))
+    for kind in ("warm", "cold"):
+        w, n = statistics.median(web[kind]), statistics.median(native[kind])
+        print("busiest frame, %s: browser %.0f us, native %.0f us: %.2f times (medians of %d "
+              "alternating runs)" % (kind, w, n, w / n, rounds))
 
 
 def cpu_tasks(pid):
@@ -407,7 +418,7 @@ def first_visit(directory, loads, latency_ms=150, kbit=1600, cpu=4):
     needs over the bandwidth, plus a round trip for the page and one for
     the files it asks for at once), and every byte the server sent until
     the worker kept the build whole (the worker's own fetches included)."""
-    need = ["index.html", "crunchtime.wasm.gz", "crunchtime.js.gz", "crunchtime.data.gz"]
+    need = list(FIRST_FRAME)
     if not os.path.exists(os.path.join(directory, need[1])):  # a build before packing
         need = ["index.html", "crunchtime.wasm", "crunchtime.js", "crunchtime.data.gz"]
     frame_bytes = sum(os.path.getsize(os.path.join(directory, f)) for f in need)
@@ -472,35 +483,45 @@ def first_visit(directory, loads, latency_ms=150, kbit=1600, cpu=4):
         "%s %s" % (name, "+".join(str(n) for n in ns)) for name, ns in counts.items()))
 
 
+MEASURES = ("weight", "visit", "load", "frame", "idle", "pointer")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--loads", type=int, default=7)
     ap.add_argument("--rounds", type=int, default=3)
     ap.add_argument("--idle", type=int, default=10)
     ap.add_argument("--pointer", type=int, default=30, help="seconds of pointer moves")
-    ap.add_argument("--only", choices=["idle", "pointer", "visit"], help="measure only this")
+    ap.add_argument("--only", help="measure only these, A,B: " + ", ".join(MEASURES))
     ap.add_argument("--web", default=WEB, help="the page's folder (default build/web)")
     args = ap.parse_args()
-    for need in (os.path.join(WEB, "crunchtime.wasm.gz"), os.path.join(BENCH, "frame_cost.wasm"), NATIVE):
+    only = args.only.split(",") if args.only else MEASURES
+    if set(only) - set(MEASURES):
+        sys.exit("web_figures: --only takes " + ", ".join(MEASURES))
+    needs = [os.path.join(args.web, "index.html")]
+    if "frame" in only:
+        needs += [os.path.join(BENCH, "frame_cost.wasm"), NATIVE]
+    if "pointer" in only:
+        needs += [os.path.join(ROOT, "build", "default", "crunchtime")]
+    for need in needs:
         if not os.path.exists(need):
             sys.exit("web_figures: %s is missing (make web; cmake --build --preset default)" % need)
-    if not args.only:
-        page_weight()
-    if args.only in (None, "visit"):
+    if "weight" in only:
+        page_weight(args.web)
+    if "visit" in only:
         first_visit(args.web, args.loads)
-        if args.only:
-            return
     web_server, web_url = serve(args.web)
     bench_server, bench_url = serve(BENCH)
     driver = browser()
     try:
-        if not args.only:
+        if "load" in only:
             first_frame(driver, web_url, args.loads)
-            stray_keys(driver, args.loads)
+            stray_keys(driver, args.web, args.loads)
+        if "frame" in only:
             frame_cost(driver, bench_url, args.rounds)
-        if args.only in (None, "idle"):
+        if "idle" in only:
             idle(driver, web_url, args.idle)
-        if args.only in (None, "pointer"):
+        if "pointer" in only:
             pointer(driver, web_url, args.pointer, args.rounds)
     finally:
         driver.quit()

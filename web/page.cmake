@@ -6,6 +6,7 @@
 # the page from the one text, and the worker given the list of the build's
 # files with their sizes and hashes, so it keeps a build only whole and as
 # built.
+cmake_minimum_required(VERSION 3.21)
 find_program(GZIP gzip REQUIRED)
 file(MAKE_DIRECTORY ${OUT})
 set(packed crunchtime.js.gz crunchtime.wasm.gz crunchtime.data.gz)
@@ -45,7 +46,13 @@ foreach(f index.html ${page} ${packed})
   if(FILES)
     string(APPEND FILES ",\n  ")
   endif()
-  string(APPEND FILES "{ name: '${f}', size: ${size}, sha256: '${h}' }")
+  # The manifest and icons are the browser's to ask for: kept as they pass.
+  if(f IN_LIST page)
+    set(later ", later: true")
+  else()
+    set(later "")
+  endif()
+  string(APPEND FILES "{ name: '${f}', size: ${size}, sha256: '${h}'${later} }")
 endforeach()
 set(FILES "[\n  ${FILES}\n]")
 configure_file(${SRC}/sw.js ${OUT}/sw.js @ONLY)

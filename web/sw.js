@@ -9,6 +9,9 @@
 // their own.
 var BUILD = '@BUILD@';
 var FILES = @FILES@;
+// What the game needs to play; the rest (the manifest, the icons) is kept
+// when the browser asks for it, checked as the rest is.
+var NEEDED = FILES.filter(function (f) { return !f.later; });
 var SCOPE = self.registration.scope;
 var PREFIX = 'crunchtime ' + SCOPE + ' ';
 var CACHE = PREFIX + BUILD;
@@ -52,10 +55,10 @@ function fetchChecked(f) {
 var filling = null;
 function fill() {
   if (!filling) {
-    filling = Promise.all(FILES.map(fetchChecked)).then(function (responses) {
+    filling = Promise.all(NEEDED.map(fetchChecked)).then(function (responses) {
       return caches.open(CACHE).then(function (cache) {
         return Promise.all(responses.map(function (r, i) {
-          return cache.put(FILES[i].name, r);
+          return cache.put(NEEDED[i].name, r);
         })).then(function () { return cache.put(WHOLE, new Response(BUILD)); });
       });
     });
@@ -131,8 +134,17 @@ self.addEventListener('fetch', function (e) {
   } else if (v === BUILD) {
     e.respondWith(fromCache(name).then(function (hit) { return hit || fetch(req); }));
   } else if (v === null) {
-    // Untagged (the manifest, the icons): the network's, offline ours.
-    e.respondWith(fetch(req).catch(function (err) {
+    // Untagged (the manifest, the icons): the network's, kept when it is
+    // this build's; offline ours.
+    var f = FILES.filter(function (f) { return f.name === name; })[0];
+    e.respondWith(fetch(req).then(function (r) {
+      if (f.later && r.ok) {
+        e.waitUntil(checked(f, r.clone()).then(function (kept) {
+          return whole().then(function (cache) { return cache && cache.put(name, kept); });
+        }).catch(function () {}));
+      }
+      return r;
+    }, function (err) {
       return fromCache(name).then(function (hit) {
         if (hit) return hit;
         throw err;

@@ -24,34 +24,23 @@ namespace {
 // The page's screen, made at the first frame: a WebGL texture that takes the
 // frame's own 0x00RRGGBB words as they lie in memory (bytes B, G, R, 0; the
 // shader puts them back in order) and is drawn at one texel a pixel, the page
-// scaling the canvas; or a 2D canvas that takes R, G, B, 255 bytes. WebGL
-// only where a GPU runs it: drawn by the CPU (SwiftShader and the like) it
-// costs twice what the 2D canvas does. Module.screenWanted ('webgl', '2d')
-// chooses instead. Returns the byte order the screen wants: 1 the frame's
-// own, 2 RGBA. The screen keeps where the last whole frame lies, to show it
-// again on its own (a restored GL context; read() for the tests).
+// scaling the canvas; or a 2D canvas that takes R, G, B, 255 bytes. The page
+// chooses (Module.screenKind 'webgl', else 2D) while its files download.
+// Returns the byte order the screen wants: 1 the frame's own, 2 RGBA. The
+// screen keeps where the last whole frame lies, to show it again on its own
+// (a restored GL context; read() for the tests).
 EM_JS(int, js_open_screen, (int w, int h), {
   var c = document.getElementById('canvas');
   if (!c) return 0;
   var s = Module.screen = { w: w, h: h, ptr: 0 };
-  var want = Module.screenWanted;
-  var attrs = { alpha: false, antialias: false, depth: false, stencil: false,
-                premultipliedAlpha: false, preserveDrawingBuffer: false,
-                powerPreference: 'low-power', failIfMajorPerformanceCaveat: want !== 'webgl' };
-  var gpu = function () {
-    try {
-      var probe = document.createElement('canvas').getContext('webgl', attrs);
-      if (!probe) return false;
-      var info = probe.getExtension('WEBGL_debug_renderer_info');
-      var name = info ? String(probe.getParameter(info.UNMASKED_RENDERER_WEBGL)) : 'unknown';
-      var lose = probe.getExtension('WEBGL_lose_context');
-      if (lose) lose.loseContext();
-      return want === 'webgl' || !/swiftshader|llvmpipe|softpipe|software|basic render/i.test(name);
-    } catch (e) {
-      return false;
-    }
-  };
-  var gl = want !== '2d' && window.WebGLRenderingContext && gpu() ? c.getContext('webgl', attrs) : null;
+  var gl = null;
+  try {
+    if (Module.screenKind === 'webgl')
+      gl = c.getContext('webgl', { alpha: false, antialias: false, depth: false, stencil: false,
+                                   premultipliedAlpha: false, preserveDrawingBuffer: false,
+                                   powerPreference: 'low-power' });
+  } catch (e) {
+  }
   var setup = function () {
     var shader = function (kind, text) {
       var sh = gl.createShader(kind);

@@ -263,13 +263,11 @@ def move_every(seconds, period, move):
 
 def pointer_browser(driver, url, seconds, screen=None):
     """CPU of the game's tab (renderer and GPU processes) while the pointer
-    moves every 16 ms; `screen` forces the page's 2D canvas ("2d")."""
+    moves every 16 ms; `screen` ("webgl", "2d") overrides the page's choice
+    of how to show frames."""
     root = driver.service.process.pid
     driver.get("about:blank")
-    if screen == "2d":
-        gone = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
-            "source": "delete window.WebGLRenderingContext;"})
-    driver.get(url)
+    driver.get(url + ("?screen=" + screen if screen else ""))
     wait_for(driver, "window.crunchtime && window.crunchtime.firstFrameMs")
     kind = driver.execute_script("return Module.screen && Module.screen.kind")
     box = driver.execute_script("var r = document.getElementById('canvas').getBoundingClientRect();"
@@ -286,8 +284,6 @@ def pointer_browser(driver, url, seconds, screen=None):
     moves = move_every(seconds, 0.016, move)
     c1, t1 = cpu_tasks(root), time.monotonic()
     shown = driver.execute_script("return window.crunchtime.framesShown") - shown0
-    if screen == "2d":
-        driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", gone)
     cpu = cpu_by_kind(root, c0, c1)
     return kind, cpu, t1 - t0, moves, shown, box[2]
 
@@ -375,26 +371,27 @@ def cpu_tasks_of(pid):
 
 def pointer(driver, url, seconds, rounds):
     """The pointer moving over the apartment, one move each 16 ms: the
-    browser tab's CPU (renderer and GPU processes) against the desktop
-    game's with its X server, the two alternating; and the page's 2D
-    canvas (where a browser has no WebGL) beside them."""
-    web, web2d, desk = [], [], []
+    browser tab's CPU (renderer and GPU processes) as the page chooses to
+    show frames, against the desktop game's with its X server, the two
+    alternating; and the page made to use WebGL beside them (here WebGL is
+    drawn by the CPU, SwiftShader, which the page does not choose)."""
+    web, webgl, desk = [], [], []
     for _ in range(rounds):
         game_s, x_s, t, moves = pointer_desktop(seconds)
         desk.append((game_s + x_s) / t)
         print("  desktop: game %.2f s + X server %.2f s of CPU in %.1f s (%d moves)" %
               (game_s, x_s, t, moves))
-        for screen, out in ((None, web), ("2d", web2d)):
+        for screen, out in ((None, web), ("webgl", webgl)):
             kind, cpu, t, moves, shown, scale = pointer_browser(driver, url, seconds, screen)
             out.append((cpu["renderer"] + cpu["gpu-process"]) / t)
             print("  browser (%s, canvas at %.2f CSS px a pixel): renderer %.2f s + GPU %.2f s "
                   "(browser process %.2f s) in %.1f s, %d moves, %d frames shown" %
                   (kind, scale, cpu["renderer"], cpu["gpu-process"], cpu["browser"], t, moves,
                    shown))
-    d, w, w2 = statistics.median(desk), statistics.median(web), statistics.median(web2d)
+    d, w, w2 = statistics.median(desk), statistics.median(web), statistics.median(webgl)
     print("pointer moving (one move each 16 ms, %d s, medians of %d alternating rounds): "
           "desktop game with its X server %.1f %% of a core; browser tab (renderer + GPU) "
-          "%.1f %%: %.2f times (target at most 2); the page's 2D canvas %.1f %%: %.2f times" %
+          "%.1f %%: %.2f times (target at most 2); made to use WebGL %.1f %%: %.2f times" %
           (seconds, rounds, 100 * d, 100 * w, w / d, 100 * w2, w2 / d))
 
 

@@ -288,6 +288,28 @@ def pointer_browser(driver, url, seconds, screen=None):
     return kind, cpu, t1 - t0, moves, shown, box[2]
 
 
+def pointer_floor(driver, seconds):
+    """The same moves sent to a page that does nothing with them (a canvas
+    the game's size, its listener empty): what the browser spends on the
+    moves alone."""
+    root = driver.service.process.pid
+    driver.get("about:blank")
+    driver.get("data:text/html,<body style='margin:0'><canvas width=640 height=480 "
+               "style='width:739px;height:554px'></canvas><script>document.addEventListener("
+               "'mousemove', function () {})</script>")
+    time.sleep(2)
+
+    def move(i):
+        x, y = pointer_path(i)
+        driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+            "type": "mouseMoved", "x": (x + 0.5) * 1.155, "y": (y + 0.5) * 1.155})
+
+    t0, c0 = time.monotonic(), cpu_tasks(root)
+    move_every(seconds, 0.016, move)
+    cpu = cpu_by_kind(root, c0, cpu_tasks(root))
+    return (cpu["renderer"] + cpu["gpu-process"]) / (time.monotonic() - t0)
+
+
 def pointer_desktop(seconds):
     """CPU of the desktop game and its X server (Xvfb) while the pointer
     moves every 16 ms, through XTest as a hand's would."""
@@ -297,25 +319,41 @@ def pointer_desktop(seconds):
     game = os.path.join(ROOT, "build", "default", "crunchtime")
     scratch = tempfile.mkdtemp(prefix="web-figures.")
     os.symlink(os.path.join(ROOT, "gfx"), os.path.join(scratch, "gfx"))
-    rd, wr = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(wr), "-screen", "0", "1024x768x24",
-                             "-nolisten", "tcp", "-noreset"], pass_fds=(wr,),
-                            stderr=subprocess.DEVNULL)
-    os.close(wr)
-    display = ":" + os.read(rd, 16).decode().strip()
-    os.close(rd)
-    env = dict(os.environ, DISPLAY=display)
-    env.pop("WAYLAND_DISPLAY", None)
-    env.pop("SDL_VIDEODRIVER", None)
-    proc = None
+    proc = xvfb = None
     try:
+        # Xvfb writes the number of the display it found free into a file.
+        number = open(os.path.join(scratch, "display"), "w+")
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(number.fileno()), "-screen", "0",
+                                 "1024x768x24", "-nolisten", "tcp", "-noreset"],
+                                pass_fds=(number.fileno(),),
+                                stderr=open(os.path.join(scratch, "xvfb.log"), "w"))
+        end = time.monotonic() + 20
+        while not open(number.name).read().strip():
+            if time.monotonic() > end or xvfb.poll() is not None:
+                raise SystemExit("web_figures: Xvfb did not start: " +
+                                 open(os.path.join(scratch, "xvfb.log")).read()[-500:])
+            time.sleep(0.05)
+        display = ":" + open(number.name).read().strip()
+        number.close()
+        env = dict(os.environ, DISPLAY=display)
+        env.pop("WAYLAND_DISPLAY", None)
+        env.pop("SDL_VIDEODRIVER", None)
+        # The server answers before the game is started.
+        end = time.monotonic() + 20
+        while subprocess.run(["xdotool", "getdisplaygeometry"], env=env, capture_output=True,
+                             ).returncode != 0:
+            if time.monotonic() > end or xvfb.poll() is not None:
+                raise SystemExit("web_figures: Xvfb on %s does not answer: %s" % (
+                    display, open(os.path.join(scratch, "xvfb.log")).read()[-500:]))
+            time.sleep(0.05)
         proc = subprocess.Popen([game], cwd=scratch, env=env, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
+                                stderr=subprocess.PIPE)
         geo = None
         end = time.monotonic() + 20
         while time.monotonic() < end and not geo:
             if proc.poll() is not None:
-                raise SystemExit("web_figures: the desktop game ended at its start")
+                raise SystemExit("web_figures: the desktop game ended at its start: " +
+                                 proc.stderr.read().decode(errors="replace"))
             out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
                                   "^Halvorin Application$"],
                                  env=env, capture_output=True, text=True).stdout.split()
@@ -375,8 +413,9 @@ def pointer(driver, url, seconds, rounds):
     show frames, against the desktop game's with its X server, the two
     alternating; and the page made to use WebGL beside them (here WebGL is
     drawn by the CPU, SwiftShader, which the page does not choose)."""
-    web, webgl, desk = [], [], []
+    web, webgl, desk, floor = [], [], [], []
     for _ in range(rounds):
+        floor.append(pointer_floor(driver, seconds))
         game_s, x_s, t, moves = pointer_desktop(seconds)
         desk.append((game_s + x_s) / t)
         print("  desktop: game %.2f s + X server %.2f s of CPU in %.1f s (%d moves)" %
@@ -393,6 +432,10 @@ def pointer(driver, url, seconds, rounds):
           "desktop game with its X server %.1f %% of a core; browser tab (renderer + GPU) "
           "%.1f %%: %.2f times (target at most 2); made to use WebGL %.1f %%: %.2f times" %
           (seconds, rounds, 100 * d, 100 * w, w / d, 100 * w2, w2 / d))
+    f = statistics.median(floor)
+    print("  the browser's floor, the moves sent to a page that does nothing with them: %.1f %% "
+          "of a core, %.2f times the desktop's; the game's tab %.2f times that floor" %
+          (100 * f, f / d, w / f))
 
 
 class Counting(http.server.SimpleHTTPRequestHandler):

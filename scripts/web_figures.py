@@ -7,8 +7,8 @@
     the same with 100,000 unrelated keys in the origin's localStorage,
     loads with and without them alternating;
   - the busiest frame in the browser against the same frame natively, the
-    two runs alternating (bench/frame_cost), warm (after 4 s of drawing, in
-    V8's optimised code) and cold (the first rounds, its baseline code);
+    runs alternating (bench/frame_cost), warm (V8's optimised code) and
+    cold (its baseline code, which the bench's half second runs);
   - CPU of the browser with the game's tab idle (pointer still), against
     the same browser running an empty animation loop, a page that wakes
     every 500 ms, and on a blank page.
@@ -50,11 +50,11 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def browser():
+def browser(extra=()):
     opts = webdriver.ChromeOptions()
     opts.binary_location = "/usr/bin/chromium"
     for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=900,760",
-                "--disable-dev-shm-usage", "--no-first-run"):
+                "--disable-dev-shm-usage", "--no-first-run") + tuple(extra):
         opts.add_argument(arg)
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=opts)
 
@@ -129,22 +129,31 @@ def stray_keys(driver, directory, loads, keys=100000):
 
 
 def frame_cost(driver, url, rounds):
-    # Cold: the first rounds, which V8 runs in its quickly made baseline
-    # code; warm: after seconds of drawing, optimised. Natively the same.
-    web, native = {"cold": [], "warm": []}, {"cold": [], "warm": []}
-    for _ in range(rounds):
-        out = subprocess.run([NATIVE], cwd=ROOT, capture_output=True, text=True, check=True).stdout
-        m = re.search(r"([\d.]+) us cold, ([\d.]+) us warm", out)
-        native["cold"].append(float(m.group(1)))
-        native["warm"].append(float(m.group(2)))
-        driver.get("about:blank")
-        driver.get(url)
-        web["cold"].append(wait_for(driver, "window.frameCostUs", 120))
-        web["warm"].append(driver.execute_script("return window.frameCostWarmUs"))
+    # Cold: V8 runs a page's WebAssembly first in its quickly made baseline
+    # code, and the bench's half second of frames is over before much of it
+    # is optimised; warm: the same rounds in a browser told to compile it
+    # optimised from the start (--js-flags=--no-liftoff), what a page runs
+    # once it has warmed up. The scene and the rounds are the same.
+    opt = browser(["--js-flags=--no-liftoff"])
+    web, native = {"cold": [], "warm": []}, []
+    try:
+        for _ in range(rounds):
+            out = subprocess.run([NATIVE], cwd=ROOT, capture_output=True, text=True,
+                                 check=True).stdout
+            native.append(float(out.split(":")[1].split()[0]))
+            for kind, d in (("cold", driver), ("warm", opt)):
+                d.get("about:blank")
+                d.get(url)
+                web[kind].append(wait_for(d, "window.frameCostUs", 120))
+    finally:
+        opt.quit()
+    n = statistics.median(native)
     for kind in ("warm", "cold"):
-        w, n = statistics.median(web[kind]), statistics.median(native[kind])
+        w = statistics.median(web[kind])
         print("busiest frame, %s: browser %.0f us, native %.0f us: %.2f times (medians of %d "
-              "alternating runs)" % (kind, w, n, w / n, rounds))
+              "alternating runs; browser %s, native %s)" %
+              (kind, w, n, w / n, rounds, " ".join("%.0f" % v for v in web[kind]),
+               " ".join("%.0f" % v for v in native)))
 
 
 def cpu_tasks(pid):

@@ -1,7 +1,8 @@
-// The browser: html5 events in, the finished frame onto the page's canvas
-// (#canvas: WebGL, or 2D where the browser has no WebGL), the clock from the page. The browser owns
-// the loop, so sleep() returns at once (see shell/web_main.cpp). The game's files live in the
-// page's storage (files_web.cpp).
+// The browser: html5 events in, the rows of the frame that changed onto the
+// page's canvas (#canvas: WebGL where a GPU runs it, else 2D), the clock
+// from the page. The browser owns the loop, so sleep() returns at once (see
+// shell/web_main.cpp). The game's files live in the page's storage
+// (files_web.cpp).
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 

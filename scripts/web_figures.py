@@ -473,7 +473,7 @@ def first_visit(directory, loads, latency_ms=150, kbit=1600, cpu=4):
     frame_bytes = sum(os.path.getsize(os.path.join(directory, f)) for f in need)
     rate = kbit * 1000 / 8  # bytes a second
     floor = 2 * latency_ms + 1000 * frame_bytes / rate
-    times, fetched, kept = [], [], []
+    times, fetched, kept, last_byte = [], [], [], []
     for _ in range(loads):
         server = http.server.ThreadingHTTPServer(
             ("127.0.0.1", 0), lambda *a, **kw: Counting(*a, directory=directory, **kw))
@@ -489,6 +489,10 @@ def first_visit(directory, loads, latency_ms=150, kbit=1600, cpu=4):
             driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": cpu})
             driver.get(url)
             times.append(wait_for(driver, "window.crunchtime && window.crunchtime.firstFrameMs", 120))
+            last_byte.append(driver.execute_script(
+                "return Math.max.apply(null, performance.getEntriesByType('resource').filter("
+                "function (e) { return /crunchtime\\./.test(e.name); }).map("
+                "function (e) { return e.responseEnd; }))"))
             driver.set_script_timeout(120)
             whole = driver.execute_async_script("""
                 var done = arguments[arguments.length - 1], scope = new URL('./', location.href).href;
@@ -520,6 +524,9 @@ def first_visit(directory, loads, latency_ms=150, kbit=1600, cpu=4):
           "first frame needs, 2 round trips): %.2f times the floor (target at most 1.2)" %
           (cpu, latency_ms, kbit / 1000, loads, t, min(times), max(times), floor, frame_bytes,
            t / floor))
+    print("  the last byte of the program, script and pictures after median %.0f ms; the "
+          "first frame %.0f ms after it" % (statistics.median(last_byte),
+                                             statistics.median(t - b for t, b in zip(times, last_byte))))
     print("  bytes fetched on a first visit, the worker's included: median %d, %.2f times the "
           "first frame's %d (target at most 1.1); the worker kept the build whole: %s" %
           (statistics.median(sent), statistics.median(sent) / frame_bytes, frame_bytes,

@@ -1,24 +1,32 @@
 #!/usr/bin/python3
-"""Figures of the browser build, measured in one run on this machine:
+"""Figures of the browser build, measured in one run on this machine
+(--only picks some, A,B):
 
-  - the page's weight, raw and gzip-compressed (what a server sends with
-    compression on);
-  - navigation to the first drawn frame on a local server, headless Chromium;
-    the same with 100,000 unrelated keys in the origin's localStorage,
-    loads with and without them alternating;
-  - the busiest frame in the browser against the same frame natively, the
-    runs alternating (bench/frame_cost), warm (V8's optimised code) and
-    cold (its baseline code, which the bench's half second runs);
-  - CPU of the browser with the game's tab idle (pointer still), against
-    the same browser running an empty animation loop, a page that wakes
-    every 500 ms, and on a blank page.
+  weight   the page's files as a server that compresses nothing sends
+           them, and what of them the first frame needs;
+  visit    a first visit with 4x CPU throttling and 150 ms / 1.6 Mbit/s:
+           time to the first frame against the floor, and every byte
+           fetched until the worker kept the build, the worker's included;
+  load     navigation to the first drawn frame on a local server; the
+           same with 100,000 unrelated keys in the origin's localStorage,
+           loads with and without them alternating;
+  frame    the busiest frame in the browser against the same frame
+           natively, the runs alternating (bench/frame_cost), warm (V8's
+           optimised code) and cold (its baseline code, which the bench's
+           half second runs);
+  idle     CPU of the browser with the game's tab idle (pointer still),
+           against the same browser running an empty animation loop, a
+           page that wakes every 500 ms, and on a blank page;
+  pointer  the pointer moving over the apartment every 16 ms: the tab's
+           CPU against the desktop game's with its X server, beside the
+           browser's floor and the page made to use WebGL.
 
-    make web && cmake --build --preset default --target frame_cost
-    scripts/web_figures.py [--loads 7] [--rounds 3] [--idle 10] [--only idle]
+    make web && cmake --build --preset default --target frame_cost crunchtime
+    scripts/web_figures.py [--loads 7] [--rounds 3] [--idle 10] [--pointer 30]
+        [--only visit,pointer] [--web DIR]
 """
 import argparse
 import glob
-import gzip
 import http.server
 import os
 import re

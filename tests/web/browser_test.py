@@ -169,8 +169,8 @@ class Page:
         # The whole canvas as a flat RGBA list, one round trip: read by the
         # page's screen (WebGL keeps no drawn frame, so it draws it again).
         data = self.js("""
-            var s = window.Module && Module.screen;
-            var d = s ? s.read() : new Uint8Array(640 * 480 * 4);  // no frame yet
+            var screen = window.Module && Module.screen;
+            var d = screen ? screen.read() : new Uint8Array(640 * 480 * 4);  // no frame yet
             var s = '';
             for (var i = 0; i < d.length; i += 0x8000)
                 s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));

@@ -1,25 +1,35 @@
 #!/usr/bin/python3
-"""Figures of the browser build, measured in one run on this machine:
+"""Figures of the browser build, measured in one run on this machine
+(--only picks some, A,B):
 
-  - the page's weight, raw and gzip-compressed (what a server sends with
-    compression on);
-  - navigation to the first drawn frame on a local server, headless Chromium;
-    the same with 100,000 unrelated keys in the origin's localStorage,
-    loads with and without them alternating;
-  - the busiest frame in the browser against the same frame natively, the
-    two runs alternating (bench/frame_cost);
-  - CPU of the browser with the game's tab idle (pointer still), against
-    the same browser running an empty animation loop, a page that wakes
-    every 500 ms, and on a blank page.
+  weight   the page's files as a server that compresses nothing sends
+           them, and what of them the first frame needs;
+  visit    a first visit with 4x CPU throttling and 150 ms / 1.6 Mbit/s:
+           time to the first frame against the floor, and every byte
+           fetched until the worker kept the build, the worker's included;
+  load     navigation to the first drawn frame on a local server; the
+           same with 100,000 unrelated keys in the origin's localStorage,
+           loads with and without them alternating;
+  frame    the busiest frame in the browser against the same frame
+           natively, the runs alternating (bench/frame_cost), warm (V8's
+           optimised code) and cold (its baseline code, which the bench's
+           half second runs);
+  idle     CPU of the browser with the game's tab idle (pointer still),
+           against the same browser running an empty animation loop, a
+           page that wakes every 500 ms, and on a blank page;
+  pointer  the pointer moving over the apartment every 16 ms: the tab's
+           CPU against the desktop game's with its X server, beside the
+           browser's floor and the page made to use WebGL.
 
-    make web && cmake --build --preset default --target frame_cost
-    scripts/web_figures.py [--loads 7] [--rounds 3] [--idle 10] [--only idle]
+    make web && cmake --build --preset default --target frame_cost crunchtime
+    scripts/web_figures.py [--loads 7] [--rounds 3] [--idle 10] [--pointer 30]
+        [--only visit,pointer] [--web DIR]
 """
 import argparse
 import glob
-import gzip
 import http.server
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -48,11 +58,11 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def browser():
+def browser(extra=()):
     opts = webdriver.ChromeOptions()
     opts.binary_location = "/usr/bin/chromium"
     for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=900,760",
-                "--disable-dev-shm-usage", "--no-first-run"):
+                "--disable-dev-shm-usage", "--no-first-run") + tuple(extra):
         opts.add_argument(arg)
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=opts)
 
@@ -67,20 +77,24 @@ def wait_for(driver, expr, seconds=60):
     raise SystemExit("web_figures: gave up waiting for " + expr)
 
 
-def page_weight():
-    # Every file the page and its worker fetch, as a server that compresses
-    # nothing sends them (the pictures' bundle is gzipped at build time).
-    raw = packed = 0
-    rows = []
-    for path in sorted(glob.glob(os.path.join(WEB, "*"))):
-        data = open(path, "rb").read()
-        z = len(gzip.compress(data, 9))
-        raw += len(data)
-        packed += z
-        rows.append("    %-18s %9d bytes, gzip %8d" % (os.path.basename(path), len(data), z))
-    print("page weight: %d bytes raw (%.2f MB), %d gzip -9 (%.2f MB)" %
-          (raw, raw / 1e6, packed, packed / 1e6))
-    print("\n".join(rows))
+FIRST_FRAME = ("index.html", "crunchtime.wasm.gz", "crunchtime.js.gz", "crunchtime.data.gz")
+
+
+def page_weight(directory):
+    # Every file of the page as a server that compresses nothing sends
+    # them (the program, its script and the pictures are gzipped at build
+    # time): what the first frame needs, and the rest, which the browser
+    # and the worker fetch after it (the worker's script, the manifest and
+    # the icons). What a first visit truly fetches: --only visit.
+    sizes = {os.path.basename(p): os.path.getsize(p)
+             for p in sorted(glob.glob(os.path.join(directory, "*")))}
+    first_frame = FIRST_FRAME + ("crunchtime.wasm", "crunchtime.js")  # or a build before packing
+    first = sum(n for f, n in sizes.items() if f in first_frame)
+    print("page weight: %d bytes (%.3f MB) in all; the first frame needs %d (%.3f MB), the "
+          "rest is %d" % (sum(sizes.values()), sum(sizes.values()) / 1e6, first, first / 1e6,
+                          sum(sizes.values()) - first))
+    for f, n in sizes.items():
+        print("    %-22s %9d bytes%s" % (f, n, ", first frame" if f in first_frame else ""))
 
 
 def first_frame(driver, url, loads):
@@ -93,12 +107,12 @@ def first_frame(driver, url, loads):
           (statistics.median(times), loads, min(times), max(times)))
 
 
-def stray_keys(driver, loads, keys=100000):
+def stray_keys(driver, directory, loads, keys=100000):
     # Keys another page of the origin keeps must not slow the start. Two
     # servers are two origins: one holds the keys, the other none, and
     # loads of the two alternate.
-    full_server, full = serve(WEB)
-    empty_server, empty = serve(WEB)
+    full_server, full = serve(directory)
+    empty_server, empty = serve(directory)
     times = {full: [], empty: []}
     try:
         driver.get(full)
@@ -123,16 +137,31 @@ def stray_keys(driver, loads, keys=100000):
 
 
 def frame_cost(driver, url, rounds):
-    web, native = [], []
-    for _ in range(rounds):
-        out = subprocess.run([NATIVE], cwd=ROOT, capture_output=True, text=True, check=True).stdout
-        native.append(float(out.split(":")[1].split()[0]))
-        driver.get("about:blank")
-        driver.get(url)
-        web.append(wait_for(driver, "window.frameCostUs", 120))
-    w, n = statistics.median(web), statistics.median(native)
-    print("busiest frame: browser %.0f us, native %.0f us: %.2f times (medians of %d "
-          "alternating runs)" % (w, n, w / n, rounds))
+    # Cold: V8 runs a page's WebAssembly first in its quickly made baseline
+    # code, and the bench's half second of frames is over before much of it
+    # is optimised; warm: the same rounds in a browser told to compile it
+    # optimised from the start (--js-flags=--no-liftoff), what a page runs
+    # once it has warmed up. The scene and the rounds are the same.
+    opt = browser(["--js-flags=--no-liftoff"])
+    web, native = {"cold": [], "warm": []}, []
+    try:
+        for _ in range(rounds):
+            out = subprocess.run([NATIVE], cwd=ROOT, capture_output=True, text=True,
+                                 check=True).stdout
+            native.append(float(out.split(":")[1].split()[0]))
+            for kind, d in (("cold", driver), ("warm", opt)):
+                d.get("about:blank")
+                d.get(url)
+                web[kind].append(wait_for(d, "window.frameCostUs", 120))
+    finally:
+        opt.quit()
+    n = statistics.median(native)
+    for kind in ("warm", "cold"):
+        w = statistics.median(web[kind])
+        print("busiest frame, %s: browser %.0f us, native %.0f us: %.2f times (medians of %d "
+              "alternating runs; browser %s, native %s)" %
+              (kind, w, n, w / n, rounds, " ".join("%.0f" % v for v in web[kind]),
+               " ".join("%.0f" % v for v in native)))
 
 
 def cpu_tasks(pid):
@@ -198,27 +227,366 @@ def idle(driver, url, seconds):
           (game / loop, results["500 ms timer"] / loop, game / results["500 ms timer"]))
 
 
+# The pointer's path, in canvas pixels: back and forth over the apartment,
+# a few pixels a move, so the hover tint and label change as a hand makes
+# them change.
+def pointer_path(i):
+    n = i % 160
+    x = 40 + 4 * (n if n < 80 else 160 - n)
+    return x, 90 + (i // 160 % 4) * 80
+
+
+def chromium_kinds(root):
+    """The Chromium processes under root by kind: renderer, gpu-process, the
+    rest ("browser")."""
+    kinds = {}
+    for task in cpu_tasks(root):
+        pid = int(task.split("/")[2])
+        if pid not in kinds:
+            try:
+                cmd = open("/proc/%d/cmdline" % pid, "rb").read()
+            except OSError:
+                continue
+            # Children write their arguments over as one line.
+            kind = re.search(rb"--type=([\w-]+)", cmd)
+            kind = kind.group(1).decode() if kind else "browser"
+            kinds[pid] = kind if kind in ("renderer", "gpu-process") else "browser"
+    return kinds
+
+
+def cpu_by_kind(root, before, after):
+    kinds = chromium_kinds(root)
+    out = {"renderer": 0.0, "gpu-process": 0.0, "browser": 0.0}
+    for task, ns in after.items():
+        kind = kinds.get(int(task.split("/")[2]), "browser")
+        out[kind] += (ns - before.get(task, 0)) / 1e9
+    return out
+
+
+def move_every(seconds, period, move):
+    """Calls move(i) every `period` seconds for `seconds`, on a fixed
+    schedule (a late move does not push the later ones back)."""
+    t0, i = time.monotonic(), 0
+    while True:
+        due = t0 + i * period
+        if due - t0 >= seconds:
+            return i
+        wait = due - time.monotonic()
+        if wait > 0:
+            time.sleep(wait)
+        move(i)
+        i += 1
+
+
+def pointer_browser(driver, url, seconds, screen=None):
+    """CPU of the game's tab (renderer and GPU processes) while the pointer
+    moves every 16 ms; `screen` ("webgl", "2d") overrides the page's choice
+    of how to show frames."""
+    root = driver.service.process.pid
+    driver.get("about:blank")
+    driver.get(url + ("?screen=" + screen if screen else ""))
+    wait_for(driver, "window.crunchtime && window.crunchtime.firstFrameMs")
+    kind = driver.execute_script("return Module.screen && Module.screen.kind")
+    box = driver.execute_script("var r = document.getElementById('canvas').getBoundingClientRect();"
+                                "return [r.left, r.top, r.width / 640, r.height / 480];")
+    time.sleep(2)
+    shown0 = driver.execute_script("return window.crunchtime.framesShown")
+
+    def move(i):
+        x, y = pointer_path(i)
+        driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+            "type": "mouseMoved", "x": box[0] + (x + 0.5) * box[2], "y": box[1] + (y + 0.5) * box[3]})
+
+    t0, c0 = time.monotonic(), cpu_tasks(root)
+    moves = move_every(seconds, 0.016, move)
+    c1, t1 = cpu_tasks(root), time.monotonic()
+    shown = driver.execute_script("return window.crunchtime.framesShown") - shown0
+    cpu = cpu_by_kind(root, c0, c1)
+    return kind, cpu, t1 - t0, moves, shown, box[2]
+
+
+def pointer_floor(driver, seconds):
+    """The same moves sent to a page that does nothing with them (a canvas
+    the game's size, its listener empty): what the browser spends on the
+    moves alone."""
+    root = driver.service.process.pid
+    driver.get("about:blank")
+    driver.get("data:text/html,<body style='margin:0'><canvas width=640 height=480 "
+               "style='width:739px;height:554px'></canvas><script>document.addEventListener("
+               "'mousemove', function () {})</script>")
+    time.sleep(2)
+
+    def move(i):
+        x, y = pointer_path(i)
+        driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+            "type": "mouseMoved", "x": (x + 0.5) * 1.155, "y": (y + 0.5) * 1.155})
+
+    t0, c0 = time.monotonic(), cpu_tasks(root)
+    move_every(seconds, 0.016, move)
+    cpu = cpu_by_kind(root, c0, cpu_tasks(root))
+    return (cpu["renderer"] + cpu["gpu-process"]) / (time.monotonic() - t0)
+
+
+def pointer_desktop(seconds):
+    """CPU of the desktop game and its X server (Xvfb) while the pointer
+    moves every 16 ms, through XTest as a hand's would."""
+    import ctypes
+    import shutil
+    import tempfile
+    game = os.path.join(ROOT, "build", "default", "crunchtime")
+    scratch = tempfile.mkdtemp(prefix="web-figures.")
+    os.symlink(os.path.join(ROOT, "gfx"), os.path.join(scratch, "gfx"))
+    proc = xvfb = None
+    try:
+        # Xvfb writes the number of the display it found free into a file.
+        number = open(os.path.join(scratch, "display"), "w+")
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(number.fileno()), "-screen", "0",
+                                 "1024x768x24", "-nolisten", "tcp", "-noreset"],
+                                pass_fds=(number.fileno(),),
+                                stderr=open(os.path.join(scratch, "xvfb.log"), "w"))
+        end = time.monotonic() + 20
+        while not open(number.name).read().strip():
+            if time.monotonic() > end or xvfb.poll() is not None:
+                raise SystemExit("web_figures: Xvfb did not start: " +
+                                 open(os.path.join(scratch, "xvfb.log")).read()[-500:])
+            time.sleep(0.05)
+        display = ":" + open(number.name).read().strip()
+        number.close()
+        env = dict(os.environ, DISPLAY=display)
+        env.pop("WAYLAND_DISPLAY", None)
+        env.pop("SDL_VIDEODRIVER", None)
+        # The server answers before the game is started.
+        end = time.monotonic() + 20
+        while subprocess.run(["xdotool", "getdisplaygeometry"], env=env, capture_output=True,
+                             ).returncode != 0:
+            if time.monotonic() > end or xvfb.poll() is not None:
+                raise SystemExit("web_figures: Xvfb on %s does not answer: %s" % (
+                    display, open(os.path.join(scratch, "xvfb.log")).read()[-500:]))
+            time.sleep(0.05)
+        proc = subprocess.Popen([game], cwd=scratch, env=env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE)
+        geo = None
+        end = time.monotonic() + 20
+        while time.monotonic() < end and not geo:
+            if proc.poll() is not None:
+                raise SystemExit("web_figures: the desktop game ended at its start: " +
+                                 proc.stderr.read().decode(errors="replace"))
+            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                  "^Halvorin Application$"],
+                                 env=env, capture_output=True, text=True).stdout.split()
+            if out:
+                g = subprocess.run(["xdotool", "getwindowgeometry", "--shell", out[0]], env=env,
+                                   capture_output=True, text=True).stdout
+                geo = dict(line.split("=") for line in g.split())
+            else:
+                time.sleep(0.05)
+        if not geo:
+            raise SystemExit("web_figures: the desktop game showed no window")
+        x11 = ctypes.CDLL("libX11.so.6")
+        xtst = ctypes.CDLL("libXtst.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        dpy = ctypes.c_void_p(x11.XOpenDisplay(display.encode()))
+        wx, wy = int(geo["X"]), int(geo["Y"])
+
+        def move(i):
+            x, y = pointer_path(i)
+            xtst.XTestFakeMotionEvent(dpy, -1, wx + x, wy + y, 0)
+            x11.XFlush(dpy)
+
+        move(0)
+        time.sleep(2)
+        game0, x0 = cpu_tasks_of(proc.pid), cpu_tasks_of(xvfb.pid)
+        t0 = time.monotonic()
+        moves = move_every(seconds, 0.016, move)
+        t = time.monotonic() - t0
+        game_s = (cpu_tasks_of(proc.pid) - game0) / 1e9
+        x_s = (cpu_tasks_of(xvfb.pid) - x0) / 1e9
+        x11.XCloseDisplay(dpy)
+        return game_s, x_s, t, moves
+    finally:
+        for p in (proc, xvfb):
+            if p and p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+def cpu_tasks_of(pid):
+    total = 0
+    for task in glob.glob("/proc/%d/task/*/schedstat" % pid):
+        try:
+            total += int(open(task).read().split()[0])
+        except (OSError, ValueError, IndexError):
+            pass
+    return total
+
+
+def pointer(driver, url, seconds, rounds):
+    """The pointer moving over the apartment, one move each 16 ms: the
+    browser tab's CPU (renderer and GPU processes) as the page chooses to
+    show frames, against the desktop game's with its X server, the two
+    alternating; and the page made to use WebGL beside them (here WebGL is
+    drawn by the CPU, SwiftShader, which the page does not choose)."""
+    web, webgl, desk, floor = [], [], [], []
+    for _ in range(rounds):
+        floor.append(pointer_floor(driver, seconds))
+        game_s, x_s, t, moves = pointer_desktop(seconds)
+        desk.append((game_s + x_s) / t)
+        print("  desktop: game %.2f s + X server %.2f s of CPU in %.1f s (%d moves)" %
+              (game_s, x_s, t, moves))
+        for screen, out in ((None, web), ("webgl", webgl)):
+            kind, cpu, t, moves, shown, scale = pointer_browser(driver, url, seconds, screen)
+            out.append((cpu["renderer"] + cpu["gpu-process"]) / t)
+            print("  browser (%s, canvas at %.2f CSS px a pixel): renderer %.2f s + GPU %.2f s "
+                  "(browser process %.2f s) in %.1f s, %d moves, %d frames shown" %
+                  (kind, scale, cpu["renderer"], cpu["gpu-process"], cpu["browser"], t, moves,
+                   shown))
+    d, w, w2 = statistics.median(desk), statistics.median(web), statistics.median(webgl)
+    print("pointer moving (one move each 16 ms, %d s, medians of %d alternating rounds): "
+          "desktop game with its X server %.1f %% of a core; browser tab (renderer + GPU) "
+          "%.1f %%: %.2f times (target at most 2); made to use WebGL %.1f %%: %.2f times" %
+          (seconds, rounds, 100 * d, 100 * w, w / d, 100 * w2, w2 / d))
+    f = statistics.median(floor)
+    print("  the browser's floor, the moves sent to a page that does nothing with them: %.1f %% "
+          "of a core, %.2f times the desktop's; the game's tab %.2f times that floor" %
+          (100 * f, f / d, w / f))
+
+
+class Counting(http.server.SimpleHTTPRequestHandler):
+    """Serves a folder as any static server does, counting what it sends:
+    self.server.sent gets (path, body bytes) for each answer."""
+
+    def log_message(self, *a):
+        pass
+
+    def copyfile(self, source, dest):
+        data = source.read()
+        dest.write(data)
+        self.server.sent.append((self.path, len(data)))
+
+
+def first_visit(directory, loads, latency_ms=150, kbit=1600, cpu=4):
+    """A first visit on a phone-class link: 4x CPU throttling, 150 ms and
+    1.6 Mbit/s (DevTools' emulation), a new origin and profile each time.
+    Time to the first frame against the floor (the bytes the first frame
+    needs over the bandwidth, plus a round trip for the page and one for
+    the files it asks for at once), and every byte the server sent until
+    the worker kept the build whole (the worker's own fetches included)."""
+    need = list(FIRST_FRAME)
+    if not os.path.exists(os.path.join(directory, need[1])):  # a build before packing
+        need = ["index.html", "crunchtime.wasm", "crunchtime.js", "crunchtime.data.gz"]
+    frame_bytes = sum(os.path.getsize(os.path.join(directory, f)) for f in need)
+    rate = kbit * 1000 / 8  # bytes a second
+    floor = 2 * latency_ms + 1000 * frame_bytes / rate
+    times, fetched, kept, last_byte = [], [], [], []
+    for _ in range(loads):
+        server = http.server.ThreadingHTTPServer(
+            ("127.0.0.1", 0), lambda *a, **kw: Counting(*a, directory=directory, **kw))
+        server.sent = []
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        url = "http://127.0.0.1:%d/" % server.server_address[1]
+        driver = browser()
+        try:
+            driver.execute_cdp_cmd("Network.enable", {})
+            driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                "offline": False, "latency": latency_ms, "downloadThroughput": rate,
+                "uploadThroughput": rate})
+            driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": cpu})
+            driver.get(url)
+            times.append(wait_for(driver, "window.crunchtime && window.crunchtime.firstFrameMs", 120))
+            last_byte.append(driver.execute_script(
+                "return Math.max.apply(null, performance.getEntriesByType('resource').filter("
+                "function (e) { return /crunchtime\\./.test(e.name); }).map("
+                "function (e) { return e.responseEnd; }))"))
+            driver.set_script_timeout(120)
+            whole = driver.execute_async_script("""
+                var done = arguments[arguments.length - 1], scope = new URL('./', location.href).href;
+                if (!navigator.serviceWorker) return done(false);
+                var t0 = Date.now();
+                (function poll() {
+                    caches.keys().then(function (names) {
+                        return Promise.all(names.filter(function (n) {
+                            return n.indexOf('crunchtime ' + scope + ' ') === 0;
+                        }).map(function (n) { return caches.open(n).then(function (c) { return c.match('whole'); }); }));
+                    }).then(function (hits) {
+                        if (hits.some(Boolean)) done(true);
+                        else if (Date.now() - t0 > 60000) done(false);
+                        else setTimeout(poll, 100);
+                    });
+                })();
+            """)
+            time.sleep(0.5)  # anything the worker still sends after its cache
+        finally:
+            driver.quit()
+            server.shutdown()
+            server.server_close()
+        kept.append(whole)
+        fetched.append(list(server.sent))
+    sent = [sum(n for _, n in f) for f in fetched]
+    t = statistics.median(times)
+    print("first visit (%dx CPU, %d ms, %.1f Mbit/s; %d loads, each a new origin and profile): "
+          "first frame after median %.0f ms (min %.0f, max %.0f); floor %.0f ms (%d bytes the "
+          "first frame needs, 2 round trips): %.2f times the floor (target at most 1.2)" %
+          (cpu, latency_ms, kbit / 1000, loads, t, min(times), max(times), floor, frame_bytes,
+           t / floor))
+    print("  the last byte of the program, script and pictures after median %.0f ms; the "
+          "first frame %.0f ms after it" % (statistics.median(last_byte),
+                                             statistics.median(t - b for t, b in zip(times, last_byte))))
+    print("  bytes fetched on a first visit, the worker's included: median %d, %.2f times the "
+          "first frame's %d (target at most 1.1); the worker kept the build whole: %s" %
+          (statistics.median(sent), statistics.median(sent) / frame_bytes, frame_bytes,
+           "yes" if all(kept) else "no (%d of %d)" % (sum(kept), len(kept))))
+    counts = {}
+    for path, n in fetched[0]:
+        name = path.split("?")[0].lstrip("/") or "index.html"
+        counts.setdefault(name, []).append(n)
+    print("  the first load's requests: " + ", ".join(
+        "%s %s" % (name, "+".join(str(n) for n in ns)) for name, ns in counts.items()))
+
+
+MEASURES = ("weight", "visit", "load", "frame", "idle", "pointer")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--loads", type=int, default=7)
     ap.add_argument("--rounds", type=int, default=3)
     ap.add_argument("--idle", type=int, default=10)
-    ap.add_argument("--only", choices=["idle"], help="measure only this")
+    ap.add_argument("--pointer", type=int, default=30, help="seconds of pointer moves")
+    ap.add_argument("--only", help="measure only these, A,B: " + ", ".join(MEASURES))
+    ap.add_argument("--web", default=WEB, help="the page's folder (default build/web)")
     args = ap.parse_args()
-    for need in (os.path.join(WEB, "crunchtime.wasm"), os.path.join(BENCH, "frame_cost.wasm"), NATIVE):
+    only = args.only.split(",") if args.only else MEASURES
+    if set(only) - set(MEASURES):
+        sys.exit("web_figures: --only takes " + ", ".join(MEASURES))
+    needs = [os.path.join(args.web, "index.html")]
+    if "frame" in only:
+        needs += [os.path.join(BENCH, "frame_cost.wasm"), NATIVE]
+    if "pointer" in only:
+        needs += [os.path.join(ROOT, "build", "default", "crunchtime")]
+    for need in needs:
         if not os.path.exists(need):
             sys.exit("web_figures: %s is missing (make web; cmake --build --preset default)" % need)
-    if not args.only:
-        page_weight()
-    web_server, web_url = serve(WEB)
+    if "weight" in only:
+        page_weight(args.web)
+    if "visit" in only:
+        first_visit(args.web, args.loads)
+    web_server, web_url = serve(args.web)
     bench_server, bench_url = serve(BENCH)
     driver = browser()
     try:
-        if not args.only:
+        if "load" in only:
             first_frame(driver, web_url, args.loads)
-            stray_keys(driver, args.loads)
+            stray_keys(driver, args.web, args.loads)
+        if "frame" in only:
             frame_cost(driver, bench_url, args.rounds)
-        idle(driver, web_url, args.idle)
+        if "idle" in only:
+            idle(driver, web_url, args.idle)
+        if "pointer" in only:
+            pointer(driver, web_url, args.pointer, args.rounds)
     finally:
         driver.quit()
         web_server.shutdown()

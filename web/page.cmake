@@ -1,21 +1,26 @@
-# Finishes build/web/ after each link (cmake -P, with SRC and OUT set): the
-# pictures' bundle gzipped (the page unpacks it; only the packed copy is
+# Finishes build/web/ after each link (cmake -P, with SRC, OUT and LINKED
+# set): the program, its script and the pictures' bundle gzipped from where
+# they were linked (the page unpacks them; only the packed copies are
 # served), the page's own files copied, the page and the service worker
 # stamped with the build (a hash of everything in it), How to play put into
 # the page from the one text, and the worker given the list of the build's
 # files with their sizes and hashes, so it keeps a build only whole and as
 # built.
+cmake_minimum_required(VERSION 3.21)
 find_program(GZIP gzip REQUIRED)
-if(EXISTS ${OUT}/crunchtime.data)
-  execute_process(COMMAND ${GZIP} -9nf ${OUT}/crunchtime.data COMMAND_ERROR_IS_FATAL ANY)
-  file(TOUCH_NOCREATE ${OUT}/crunchtime.data.gz)  # newer than the link, or it reruns
-endif()
+file(MAKE_DIRECTORY ${OUT})
+set(packed crunchtime.js.gz crunchtime.wasm.gz crunchtime.data.gz)
+foreach(f crunchtime.js crunchtime.wasm crunchtime.data)
+  execute_process(COMMAND ${GZIP} -9nc ${LINKED}/${f} OUTPUT_FILE ${OUT}/${f}.gz
+    COMMAND_ERROR_IS_FATAL ANY)
+  file(REMOVE ${OUT}/${f})  # an unpacked copy from an older build
+endforeach()
 set(page manifest.webmanifest icon-192.png icon-512.png)
 foreach(f ${page})
   configure_file(${SRC}/${f} ${OUT}/${f} COPYONLY)
 endforeach()
 set(sum "")
-foreach(f ${page} crunchtime.js crunchtime.wasm crunchtime.data.gz)
+foreach(f ${page} ${packed})
   file(SHA256 ${OUT}/${f} h)
   string(APPEND sum ${h})
 endforeach()
@@ -35,13 +40,19 @@ file(READ ${OUT}/index.html html)
 string(REPLACE "<!-- how-to-play -->" "${howto}" html "${html}")
 file(WRITE ${OUT}/index.html "${html}")
 set(FILES "")
-foreach(f index.html ${page} crunchtime.js crunchtime.wasm crunchtime.data.gz)
+foreach(f index.html ${page} ${packed})
   file(SIZE ${OUT}/${f} size)
   file(SHA256 ${OUT}/${f} h)
   if(FILES)
     string(APPEND FILES ",\n  ")
   endif()
-  string(APPEND FILES "{ name: '${f}', size: ${size}, sha256: '${h}' }")
+  # The manifest and icons are the browser's to ask for: kept as they pass.
+  if(f IN_LIST page)
+    set(later ", later: true")
+  else()
+    set(later "")
+  endif()
+  string(APPEND FILES "{ name: '${f}', size: ${size}, sha256: '${h}'${later} }")
 endforeach()
 set(FILES "[\n  ${FILES}\n]")
 configure_file(${SRC}/sw.js ${OUT}/sw.js @ONLY)

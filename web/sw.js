@@ -9,6 +9,9 @@
 // their own.
 var BUILD = '@BUILD@';
 var FILES = @FILES@;
+// What the game needs to play; the rest (the manifest, the icons) is kept
+// when the browser asks for it, checked as the rest is.
+var NEEDED = FILES.filter(function (f) { return !f.later; });
 var SCOPE = self.registration.scope;
 var PREFIX = 'crunchtime ' + SCOPE + ' ';
 var CACHE = PREFIX + BUILD;
@@ -20,28 +23,42 @@ function hex(buf) {
   }).join('');
 }
 
-// One file as this build has it, or a rejection naming what is wrong.
-function fetchChecked(f) {
-  return fetch(new Request(f.name, { cache: 'reload' })).then(function (r) {
-    if (!r.ok) throw new Error(f.name + ': HTTP ' + r.status);
-    return r.arrayBuffer().then(function (body) {
-      if (body.byteLength !== f.size) throw new Error(f.name + ' has the wrong size');
-      return crypto.subtle.digest('SHA-256', body).then(function (h) {
-        if (hex(h) !== f.sha256) throw new Error(f.name + ' is not this build\'s');
-        var type = r.headers.get('Content-Type');
-        return new Response(body, { headers: type ? { 'Content-Type': type } : {} });
-      });
+// One file as this build has it, or a rejection naming what is wrong. The
+// page has just fetched most of them: what the browser's HTTP cache holds of
+// this build is taken from there, the rest downloaded.
+function checked(f, r) {
+  if (!r.ok) throw new Error(f.name + ': HTTP ' + r.status);
+  return r.arrayBuffer().then(function (body) {
+    if (body.byteLength !== f.size) throw new Error(f.name + ' has the wrong size');
+    return crypto.subtle.digest('SHA-256', body).then(function (h) {
+      if (hex(h) !== f.sha256) throw new Error(f.name + ' is not this build\'s');
+      var type = r.headers.get('Content-Type');
+      return new Response(body, { headers: type ? { 'Content-Type': type } : {} });
     });
+  });
+}
+
+function fetchChecked(f) {
+  // As the page asks for it: the page itself by its folder or its name,
+  // the packed files tagged with the build.
+  var urls = f.name === 'index.html' ? [SCOPE, 'index.html'] : [f.name + '?v=' + BUILD, f.name];
+  return urls.reduce(function (found, url) {
+    return found.catch(function () {
+      return fetch(new Request(url, { cache: 'only-if-cached', mode: 'same-origin' }))
+          .then(function (r) { return checked(f, r); });
+    });
+  }, Promise.reject()).catch(function () {
+    return fetch(new Request(f.name, { cache: 'reload' })).then(function (r) { return checked(f, r); });
   });
 }
 
 var filling = null;
 function fill() {
   if (!filling) {
-    filling = Promise.all(FILES.map(fetchChecked)).then(function (responses) {
+    filling = Promise.all(NEEDED.map(fetchChecked)).then(function (responses) {
       return caches.open(CACHE).then(function (cache) {
         return Promise.all(responses.map(function (r, i) {
-          return cache.put(FILES[i].name, r);
+          return cache.put(NEEDED[i].name, r);
         })).then(function () { return cache.put(WHOLE, new Response(BUILD)); });
       });
     });
@@ -117,8 +134,17 @@ self.addEventListener('fetch', function (e) {
   } else if (v === BUILD) {
     e.respondWith(fromCache(name).then(function (hit) { return hit || fetch(req); }));
   } else if (v === null) {
-    // Untagged (the manifest, the icons): the network's, offline ours.
-    e.respondWith(fetch(req).catch(function (err) {
+    // Untagged (the manifest, the icons): the network's, kept when it is
+    // this build's; offline ours.
+    var f = FILES.filter(function (f) { return f.name === name; })[0];
+    e.respondWith(fetch(req).then(function (r) {
+      if (f.later && r.ok) {
+        e.waitUntil(checked(f, r.clone()).then(function (kept) {
+          return whole().then(function (cache) { return cache && cache.put(name, kept); });
+        }).catch(function () {}));
+      }
+      return r;
+    }, function (err) {
       return fromCache(name).then(function (hit) {
         if (hit) return hit;
         throw err;

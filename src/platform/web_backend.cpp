@@ -1,8 +1,8 @@
-// The browser: html5 events in, the finished frame onto a 2D canvas
-// (#canvas), the clock from the page. The page owns the loop: it calls one
-// frame per animation tick, so sleep() returns at once. The game's files
-// live in the page's storage (files_web.cpp), and so does the run in
-// progress.
+// The browser: html5 events in, the rows of the frame that changed onto the
+// page's canvas (#canvas: WebGL where a GPU runs it, else 2D), the clock
+// from the page. The page owns the loop: it calls one frame per animation
+// tick, so sleep() returns at once. The game's files live in the page's
+// storage (files_web.cpp), and so does the run in progress.
 #include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
@@ -23,16 +23,103 @@ namespace plat {
 namespace {
 
 // clang-format off
-EM_JS(void, js_put_rows, (const void* rgba, int w, int h, int first, int last), {
+// The page's screen, made at the first frame: a WebGL texture that takes the
+// frame's own 0x00RRGGBB words as they lie in memory (bytes B, G, R, 0; the
+// shader puts them back in order) and is drawn at one texel a pixel, the page
+// scaling the canvas; or a 2D canvas that takes R, G, B, 255 bytes. The page
+// chooses (Module.screenKind 'webgl', else 2D) while its files download.
+// Returns the byte order the screen wants: 1 the frame's own, 2 RGBA. The
+// screen keeps where the last whole frame lies, to show it again on its own
+// (a restored GL context; read() for the tests).
+EM_JS(int, js_open_screen, (int w, int h), {
   var c = document.getElementById('canvas');
-  if (!c) return;
-  var cache = Module.frameImage;
-  if (!cache || cache.buffer !== HEAPU8.buffer || cache.ptr !== rgba) {
-    var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4);
-    cache = Module.frameImage = { buffer: HEAPU8.buffer, ptr: rgba, image: new ImageData(bytes, w, h),
-                                  ctx: c.getContext('2d', { alpha: false }) };
+  if (!c) return 0;
+  var s = Module.screen = { w: w, h: h, ptr: 0 };
+  var gl = null;
+  try {
+    if (Module.screenKind === 'webgl')
+      gl = c.getContext('webgl', { alpha: false, antialias: false, depth: false, stencil: false,
+                                   premultipliedAlpha: false, preserveDrawingBuffer: false,
+                                   powerPreference: 'low-power' });
+  } catch (e) {
   }
-  cache.ctx.putImageData(cache.image, 0, 0, 0, first, w, last - first);
+  var setup = function () {
+    var shader = function (kind, text) {
+      var sh = gl.createShader(kind);
+      gl.shaderSource(sh, text);
+      gl.compileShader(sh);
+      return sh;
+    };
+    var prog = gl.createProgram();
+    gl.attachShader(prog, shader(gl.VERTEX_SHADER,
+      'attribute vec2 p; void main() { gl_Position = vec4(p, 0.0, 1.0); }'));
+    // The texel under each pixel exactly, from the pixel's own place: the
+    // buffer is the frame's size. The frame's top row goes in GL's first
+    // (the bottom), and the canvas is turned over on the page: the browser
+    // then scales it from the same side as a 2D canvas, and a pixel that
+    // falls on the border of two rows takes the same one.
+    gl.attachShader(prog, shader(gl.FRAGMENT_SHADER,
+      'precision highp float; uniform sampler2D t; uniform vec2 size;' +
+      'void main() { vec2 at = floor(gl_FragCoord.xy);' +
+      ' gl_FragColor = vec4(texture2D(t, (at + 0.5) / size).bgr, 1.0); }'));
+    gl.linkProgram(prog);
+    if (!gl.getProgramParameter(prog, gl.LINK_STATUS)) return false;
+    gl.useProgram(prog);
+    gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+    gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
+    var at = gl.getAttribLocation(prog, 'p');
+    gl.enableVertexAttribArray(at);
+    gl.vertexAttribPointer(at, 2, gl.FLOAT, false, 0, 0);
+    gl.uniform2f(gl.getUniformLocation(prog, 'size'), w, h);
+    gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, w, h, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+    gl.viewport(0, 0, w, h);
+    return true;
+  };
+  if (gl && setup()) {
+    s.gl = gl;
+    s.rows = function (ptr, first, last) {
+      s.ptr = ptr;
+      if (gl.isContextLost()) return;
+      if (last > first)
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, first, w, last - first, gl.RGBA, gl.UNSIGNED_BYTE,
+                         HEAPU8.subarray(ptr + first * w * 4, ptr + last * w * 4));
+      gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+    };
+    s.read = function () {
+      s.rows(s.ptr, 0, 0);
+      var out = new Uint8Array(w * h * 4);
+      gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, out);
+      return out;
+    };
+    // A lost context comes back empty: the whole last frame again.
+    c.addEventListener('webglcontextlost', function (e) { e.preventDefault(); });
+    c.addEventListener('webglcontextrestored', function () {
+      if (setup() && s.ptr) s.rows(s.ptr, 0, h);
+    });
+    c.style.transform = 'scaleY(-1)';
+    s.kind = 'webgl';
+    return 1;
+  }
+  var ctx = c.getContext('2d', { alpha: false });
+  var image = null;
+  s.rows = function (ptr, first, last) {
+    if (!image || image.data.buffer !== HEAPU8.buffer || s.ptr !== ptr)
+      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, ptr, w * h * 4), w, h);
+    s.ptr = ptr;
+    ctx.putImageData(image, 0, 0, 0, first, w, last - first);
+  };
+  s.read = function () { return new Uint8Array(ctx.getImageData(0, 0, w, h).data.buffer); };
+  s.kind = '2d';
+  return 2;
+});
+
+EM_JS(void, js_show_rows, (const void* pixels, int first, int last), {
+  Module.screen.rows(pixels, first, last);
   if (Module.onFrameShown) Module.onFrameShown();
 });
 
@@ -253,13 +340,28 @@ class WebBackend : public Backend {
   }
 
   // Only a frame that changed goes to the page, and of it only the band of
-  // rows that differ from the last one sent.
+  // rows that differ from the last one sent. `last_` holds that frame, in
+  // the screen's byte order; a 2D canvas wants RGBA, made of the band only.
   void show(const draw::Canvas& frame) override {
     if (shown_.unchanged(frame)) return;
     const int w = frame.width(), h = frame.height();
-    rgba_.resize(size_t(w) * h);
-    const RowBand band = shown_.copy_rgba(frame, rgba_.data(), size_t(w) * 4, w, h);
-    if (!band.empty()) js_put_rows(rgba_.data(), w, h, band.first, band.last);
+    if (!screen_) {
+      screen_ = js_open_screen(w, h);
+      if (!screen_) return;
+    }
+    last_.resize(size_t(w) * h);
+    const RowBand band = shown_.copy(frame, last_.data(), size_t(w) * 4, w, h);
+    if (band.empty()) return;
+    if (screen_ == kRgba) {
+      rgba_.resize(last_.size());
+      for (size_t i = size_t(band.first) * w, end = size_t(band.last) * w; i < end; ++i) {
+        const uint32_t p = last_[i];
+        rgba_[i] = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+      }
+      js_show_rows(rgba_.data(), band.first, band.last);
+    } else {
+      js_show_rows(last_.data(), band.first, band.last);
+    }
   }
 
   // The page owns the loop, so nothing here sleeps.
@@ -414,7 +516,11 @@ class WebBackend : public Backend {
   }
 
   TouchGestures touch_;
-  std::vector<uint32_t> rgba_;
+  // The screen's byte order: 0 not yet open, else the frame's own words or
+  // R, G, B, 255 (js_open_screen).
+  static constexpr int kRgba = 2;
+  int screen_ = 0;
+  std::vector<uint32_t> last_, rgba_;
   ShownFrame shown_;
   bool open_ = false;
   HeldButtons held_;

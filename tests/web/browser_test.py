@@ -50,7 +50,7 @@ class Failure(Exception):
 # ------------------------------------------------------------------ server
 
 def make_handler(root, win_root):
-    script = open(os.path.join(root, "crunchtime.js"), encoding="utf-8").read()
+    script = gzip.decompress(open(os.path.join(root, "crunchtime.js.gz"), "rb").read()).decode()
     data = gzip.decompress(open(os.path.join(root, "crunchtime.data.gz"), "rb").read())
     files = json.loads("[" + re.search(r'"files":\[(.*?)\]', script).group(1) + "]")
     table = next(f for f in files if f["filename"] == "/gfx/table.bmp")
@@ -166,10 +166,11 @@ class Page:
         return self.js("return window.crunchtime || null")
 
     def grab(self):
-        # The whole canvas as a flat RGBA list, one round trip.
+        # The whole canvas as a flat RGBA list, one round trip: read by the
+        # page's screen (WebGL keeps no drawn frame, so it draws it again).
         data = self.js("""
-            var c = document.getElementById('canvas');
-            var d = c.getContext('2d', { alpha: false }).getImageData(0, 0, c.width, c.height).data;
+            var screen = window.Module && Module.screen;
+            var d = screen ? screen.read() : new Uint8Array(640 * 480 * 4);  // no frame yet
             var s = '';
             for (var i = 0; i < d.length; i += 0x8000)
                 s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
@@ -705,22 +706,40 @@ def tap_run(p, base):
 
 
 def hidpi(p, url):
-    # At pixel ratio 2 every colour on screen is one the game drew.
+    # At pixel ratio 2 every colour on screen is one the game drew, shown
+    # through WebGL or through the 2D canvas (where a browser has no fast
+    # WebGL), and the two put the same frame on screen pixel for pixel.
     p.emulate(900, 760, 2, False)
-    start(p, url)
-    p.wait("the study's floor", lambda: p.rgb(273, 91) == (25, 55, 40))
-    p.animation_frames(5)
-    r = p.js("var r = document.getElementById('canvas').getBoundingClientRect();"
-             "return [r.left, r.top, r.width, r.height];")
-    shot = p.d.execute_cdp_cmd("Page.captureScreenshot", {"format": "png", "clip": {
-        "x": r[0], "y": r[1], "width": r[2], "height": r[3], "scale": 1}})
-    drawn = set(tuple(p.rows[i:i + 3]) for i in range(0, len(p.rows), 4))
-    p.grab()
-    drawn |= set(tuple(p.rows[i:i + 3]) for i in range(0, len(p.rows), 4))
-    w, h, px = png_pixels(base64.b64decode(shot["data"]))
-    stray = [c for c in set(px) if c not in drawn]
-    check(w >= 1280 and not stray, "%dx%d on screen, %d colours the game did not draw: %r" %
-          (w, h, len(stray), stray[:5]))
+    shown = {}
+    for screen in ("2d", "webgl"):
+        start(p, url + "?screen=" + screen)
+        kind = p.js("return Module.screen.kind")
+        check(kind == screen, "?screen=%s shows through %r" % (screen, kind))
+        p.wait("the study's floor", lambda: p.rgb(273, 91) == (25, 55, 40))
+        r = p.js("var r = document.getElementById('canvas').getBoundingClientRect();"
+                 "return [r.left, r.top, r.width, r.height];")
+        # A shot between two reads of one frame (the portrait blinks). The
+        # two runs' panels differ; their apartments are the same.
+        end = time.monotonic() + DEADLINE
+        while True:
+            p.animation_frames(2)
+            frame = p.grab()
+            shot = p.d.execute_cdp_cmd("Page.captureScreenshot", {"format": "png", "clip": {
+                "x": r[0], "y": r[1], "width": r[2], "height": r[3], "scale": 1}})
+            if p.grab() == frame and (screen == "2d" or p.sig(0, 0, 400, 480) == shown["2d"][0]):
+                break
+            check(time.monotonic() < end, "no frame through %s the same as through 2d" % screen)
+        w, h, px = png_pixels(base64.b64decode(shot["data"]))
+        drawn = set(tuple(frame[i:i + 3]) for i in range(0, len(frame), 4))
+        stray = [c for c in set(px) if c not in drawn]
+        check(w >= 1280 and not stray, "%s: %dx%d on screen, %d colours the game did not draw: %r" %
+              (screen, w, h, len(stray), stray[:5]))
+        shown[screen] = (p.sig(0, 0, 400, 480), (w, h), px)
+    (_, size_2d, px_2d), (_, size_gl, px_gl) = shown["2d"], shown["webgl"]
+    apartment = (400 * size_2d[0]) // 640 - 1  # screen columns left of the panel
+    differ = sum(a != b for i, (a, b) in enumerate(zip(px_2d, px_gl)) if i % size_2d[0] < apartment)
+    check(size_2d == size_gl and differ == 0, "WebGL shows %r with %d pixels unlike the 2D canvas's %r" %
+          (size_gl, differ, size_2d))
 
 
 def installable_offline(p, root, win_root):
@@ -1086,7 +1105,7 @@ class Deploys:
                 name = os.path.basename(path[len(prefix):]) or "index.html"
                 mode = deploys.mode[prefix]
                 newer = mode in ("B", "corrupt") or (
-                    mode == "half" and name in ("sw.js", "crunchtime.wasm"))
+                    mode == "half" and name in ("sw.js", "crunchtime.wasm.gz"))
                 path = os.path.join(root_b if newer else root_a, name)
                 if not os.path.isfile(path):
                     return self.send_error(404)
@@ -1225,10 +1244,10 @@ def main():
     ap.add_argument("--phone-shots", help="PREFIX: the phone upright and sideways, PREFIX[-side].png")
     ap.add_argument("--only", help="run only the steps whose names hold one of these texts, A,B")
     args = ap.parse_args()
-    if not os.path.isfile(os.path.join(args.web_dir, "crunchtime.wasm")):
+    if not os.path.isfile(os.path.join(args.web_dir, "crunchtime.wasm.gz")):
         log("FAIL: %s has no build (make web)" % args.web_dir)
         return 1
-    if not os.path.isfile(os.path.join(args.win_dir, "crunchtime.wasm")):
+    if not os.path.isfile(os.path.join(args.win_dir, "crunchtime.wasm.gz")):
         log("FAIL: %s has no build (make web)" % args.win_dir)
         return 1
     server, url = serve(os.path.abspath(args.web_dir), os.path.abspath(args.win_dir))

@@ -1,37 +1,22 @@
-// The busiest frame's cost, one program for both builds: natively and in
-// the browser (preset web: build/web-bench/index.html). Prints the
-// median per-frame time of ROUNDS rounds of FRAMES frames, each drawn anew;
-// in the browser also as window.frameCostUs for scripts/web_figures.py.
-// Run it from the repo root natively (gfx/): it works in a scratch folder
-// with the pictures linked in, as the benchmarks do, so the machine's
-// highscore.txt is never read.
+// The busiest frame's cost, one measure for both builds: natively and in
+// the browser (preset web: build/web-bench/index.html). Prints the median
+// per-frame time of ROUNDS rounds of FRAMES frames, each drawn anew.
+#include "frame_cost.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "../busiest_scene.h"
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten/emscripten.h>
-#else
-#include "platform/scratch_folder.h"
-#endif
-
-int main() {
+double measure_frame_cost() {
   constexpr int kRounds = 15, kFrames = 40;
-#ifndef __EMSCRIPTEN__
-  ScratchFolder scratch;
-  if (!scratch.enter("frame-cost")) {
-    std::fprintf(stderr, "frame_cost: no scratch folder\n");
-    return 1;
-  }
-  scratch.link_pictures();
-#endif
   std::string error;
   if (!bench::open_busiest(&error)) {
     std::fprintf(stderr, "frame_cost: %s\n", error.c_str());
-    return 1;
+    return -1;
   }
   std::vector<double> us;
   for (int r = -2; r < kRounds; ++r) {  // two rounds to warm up
@@ -39,7 +24,7 @@ int main() {
     for (int i = 0; i < kFrames; ++i) {
       bench::refresh_feed();
       plat::canvas().pixels();  // counts as drawing: the frame is drawn anew
-      if (!frame()) return 1;
+      if (!frame()) return -1;
     }
     const std::chrono::duration<double, std::micro> d = std::chrono::steady_clock::now() - t0;
     if (r >= 0) us.push_back(d.count() / kFrames);
@@ -48,9 +33,6 @@ int main() {
   const double median = us[kRounds / 2];
   std::printf("busiest frame: %.1f us (median of %d rounds of %d frames)\n", median, kRounds,
               kFrames);
-#ifdef __EMSCRIPTEN__
-  EM_ASM({ window.frameCostUs = $0; }, median);
-#endif
   plat::shutdown();
-  return 0;
+  return median;
 }

@@ -76,77 +76,77 @@ struct Writer {
   void num(int64_t v) { word(std::to_string(v)); }
 };
 
-void put(Writer& w, int v) {
+void write_field(Writer& w, int v) {
   w.num(v);
 }
-void put(Writer& w, float v) {
+void write_field(Writer& w, float v) {
   uint32_t bits;
   std::memcpy(&bits, &v, sizeof bits);
   w.num(bits);
 }
-void put(Writer& w, const std::string& s) {
+void write_field(Writer& w, const std::string& s) {
   // Length first: any byte may follow.
   w.out += std::to_string(s.size());
   w.out += ':';
   w.out += s;
   w.out += ' ';
 }
-void put(Writer& w, const std::vector<std::string>& lines) {
+void write_field(Writer& w, const std::vector<std::string>& lines) {
   w.num(int64_t(lines.size()));
-  for (const std::string& s : lines) put(w, s);
+  for (const std::string& s : lines) write_field(w, s);
 }
-void put(Writer& w, const std::vector<float>& v) {
+void write_field(Writer& w, const std::vector<float>& v) {
   w.num(int64_t(v.size()));
-  for (float f : v) put(w, f);
+  for (float f : v) write_field(w, f);
 }
-void put(Writer& w, const WallOutlines& outlines) {
+void write_field(Writer& w, const WallOutlines& outlines) {
   w.num(int64_t(outlines.size()));
-  for (const auto& o : outlines) put(w, o);
+  for (const auto& o : outlines) write_field(w, o);
 }
-void put(Writer& w, TAction f) {
+void write_field(Writer& w, TAction f) {
   w.num(action_index(f));
 }
-void put(Writer& w, const TRoom* room) {
+void write_field(Writer& w, const TRoom* room) {
   w.num(room_index(room));
 }
 void put_tick(Writer& w, int tick) {
   w.num(uint32_t(w.now - uint32_t(tick)));  // an age, whatever the next clock
 }
-void put(Writer& w, const std::shared_ptr<TPopMenu>& menu) {
+void write_field(Writer& w, const std::shared_ptr<TPopMenu>& menu) {
   if (!menu) {
     w.num(0);
     return;
   }
   w.num(1);
-  put(w, menu->title);
+  write_field(w, menu->title);
   w.num(menu->hovered);
   w.num(int64_t(menu->list.size()));
   for (const auto& e : menu->list) {
-    put(w, e->label);
-    put(w, e->command);
+    write_field(w, e->label);
+    write_field(w, e->command);
   }
 }
-void put(Writer& w, const Feed& feed) {
+void write_field(Writer& w, const Feed& feed) {
   for (const FeedLine& line : feed) {
-    put(w, line.message);
+    write_field(w, line.message);
     put_tick(w, line.millisec);
   }
 }
-void put(Writer& w, const RoomList& all) {
+void write_field(Writer& w, const RoomList& all) {
   for (const TRoom* r : all) {
     if (!r) {
       w.num(0);
       continue;
     }
     w.num(1);
-    put(w, r->name);
+    write_field(w, r->name);
     w.num(r->red);
     w.num(r->green);
     w.num(r->blue);
-    put(w, r->coords);
+    write_field(w, r->coords);
   }
 }
-void put(Writer& w, const ItemList& all) {
+void write_field(Writer& w, const ItemList& all) {
   // The pictures are loaded once and never change hands: not saved.
   for (const TItem* it : all) {
     if (!it) {
@@ -154,15 +154,15 @@ void put(Writer& w, const ItemList& all) {
       continue;
     }
     w.num(1);
-    put(w, it->x);
-    put(w, it->y);
-    put(w, it->label);
-    put(w, it->clicklabel);
+    write_field(w, it->x);
+    write_field(w, it->y);
+    write_field(w, it->label);
+    write_field(w, it->clicklabel);
     put_tick(w, it->clicktime);
     w.num(it->active);
     w.num(it->enabled);
-    put(w, it->room);
-    put(w, it->action);
+    write_field(w, it->room);
+    write_field(w, it->action);
   }
 }
 
@@ -198,17 +198,17 @@ struct Reader {
 
 constexpr int64_t kIntMin = INT32_MIN, kIntMax = INT32_MAX;
 
-void get(Reader& r, int& v) {
+void read_field(Reader& r, int& v) {
   v = int(r.num(kIntMin, kIntMax));
 }
-void get(Reader& r, float& v) {
+void read_field(Reader& r, float& v) {
   const uint32_t bits = uint32_t(r.num(0, UINT32_MAX));
   float f;
   std::memcpy(&f, &bits, sizeof f);
   if (!std::isfinite(f)) r.ok = false;
   v = r.ok ? f : 0.0f;
 }
-void get(Reader& r, std::string& s) {
+void read_field(Reader& r, std::string& s) {
   r.skip_space();
   const size_t colon = r.in.find(':', r.pos);
   size_t n = 0;
@@ -228,32 +228,32 @@ void get(Reader& r, std::string& s) {
 size_t get_count(Reader& r) {
   return size_t(r.num(0, kMaxList));
 }
-void get(Reader& r, std::vector<std::string>& lines) {
+void read_field(Reader& r, std::vector<std::string>& lines) {
   lines.assign(get_count(r), {});
-  for (std::string& s : lines) get(r, s);
+  for (std::string& s : lines) read_field(r, s);
 }
-void get(Reader& r, std::vector<float>& v) {
+void read_field(Reader& r, std::vector<float>& v) {
   v.assign(get_count(r), 0.0f);
-  for (float& f : v) get(r, f);
+  for (float& f : v) read_field(r, f);
 }
 // The plan is the same in every run: a save may not change its shape, which
 // the drawing and the pointer tests rely on.
 void get_same_shape(Reader& r, std::vector<float>& v) {
   std::vector<float> read;
-  get(r, read);
+  read_field(r, read);
   if (read.size() != v.size()) r.ok = false;
   if (r.ok) v = std::move(read);
 }
-void get(Reader& r, WallOutlines& outlines) {
+void read_field(Reader& r, WallOutlines& outlines) {
   if (get_count(r) != outlines.size()) r.ok = false;
   for (auto& o : outlines)
     if (r.ok) get_same_shape(r, o);
 }
-void get(Reader& r, TAction& f) {
+void read_field(Reader& r, TAction& f) {
   const int i = int(r.num(-1, kActionCount - 1));
   f = i >= 0 ? kActions[i] : nullptr;
 }
-void get(Reader& r, TRoom*& room) {
+void read_field(Reader& r, TRoom*& room) {
   const int i = int(r.num(-1, int64_t(rooms.size()) - 1));
   room = i >= 0 ? rooms[size_t(i)] : nullptr;
   if (i >= 0 && !room) r.ok = false;
@@ -262,59 +262,59 @@ void get_tick(Reader& r, int& tick) {
   const uint32_t age = uint32_t(r.num(0, UINT32_MAX));
   tick = int32_t(r.now - age);
 }
-void get(Reader& r, std::shared_ptr<TPopMenu>& menu) {
+void read_field(Reader& r, std::shared_ptr<TPopMenu>& menu) {
   menu.reset();
   if (r.num(0, 1) == 0) return;
   std::string title;
-  get(r, title);
+  read_field(r, title);
   const int hovered = int(r.num(-1, kMaxList));
   const size_t n = get_count(r);
   std::vector<std::shared_ptr<TMenuItem>> entries;
   for (size_t i = 0; i < n && r.ok; ++i) {
     auto e = std::make_shared<TMenuItem>();
-    get(r, e->label);
-    get(r, e->command);
+    read_field(r, e->label);
+    read_field(r, e->command);
     entries.push_back(std::move(e));
   }
   if (!r.ok) return;
   menu = TPopMenu::Create(title, entries.data(), int(entries.size()));
   menu->hovered = hovered;
 }
-void get(Reader& r, Feed& feed) {
+void read_field(Reader& r, Feed& feed) {
   for (FeedLine& line : feed) {
-    get(r, line.message);
+    read_field(r, line.message);
     get_tick(r, line.millisec);
   }
 }
 // The world is built by start_run(); a save fills in what it holds.
-void get(Reader& r, RoomList& all) {
+void read_field(Reader& r, RoomList& all) {
   for (TRoom* room : all) {
     const bool there = r.num(0, 1) == 1;
     if (there != (room != nullptr)) r.ok = false;
     if (!r.ok) return;
     if (!room) continue;
-    get(r, room->name);
-    get(r, room->red);
-    get(r, room->green);
-    get(r, room->blue);
+    read_field(r, room->name);
+    read_field(r, room->red);
+    read_field(r, room->green);
+    read_field(r, room->blue);
     get_same_shape(r, room->coords);
   }
 }
-void get(Reader& r, ItemList& all) {
+void read_field(Reader& r, ItemList& all) {
   for (TItem* it : all) {
     const bool there = r.num(0, 1) == 1;
     if (there != (it != nullptr)) r.ok = false;
     if (!r.ok) return;
     if (!it) continue;
-    get(r, it->x);
-    get(r, it->y);
-    get(r, it->label);
-    get(r, it->clicklabel);
+    read_field(r, it->x);
+    read_field(r, it->y);
+    read_field(r, it->label);
+    read_field(r, it->clicklabel);
     get_tick(r, it->clicktime);
-    get(r, it->active);
-    get(r, it->enabled);
-    get(r, it->room);
-    get(r, it->action);
+    read_field(r, it->active);
+    read_field(r, it->enabled);
+    read_field(r, it->room);
+    read_field(r, it->action);
   }
 }
 
@@ -334,7 +334,7 @@ std::string body_of(uint32_t now) {
   Writer w{{}, now};
 #define STATE(type, name, start) \
   w.word(#name);                 \
-  put(w, name);                  \
+  write_field(w, name);          \
   w.out += '\n';
 #include "state/game_state.def"
 #undef STATE
@@ -348,7 +348,7 @@ bool read_body(std::string_view body, uint32_t now) {
   Reader r{body, 0, now};
 #define STATE(type, name, start) \
   r.expect(#name);               \
-  if (r.ok) get(r, name);
+  if (r.ok) read_field(r, name);
 #include "state/game_state.def"
 #undef STATE
   r.expect("chance");

@@ -101,9 +101,6 @@ class ShownFrame {
   // apart), which holds the last frame sent; returns the rows that differ.
   RowBand copy(const draw::Canvas& frame, void* dst, size_t pitch, int w, int h,
                PixelFormat format = PixelFormat::kXrgb);
-  RowBand copy_rgba(const draw::Canvas& frame, void* dst, size_t pitch, int w, int h) {
-    return copy(frame, dst, pitch, w, h, PixelFormat::kRgba);
-  }
   // The frame went out whole by other means (a converting copy).
   void sent(const draw::Canvas& frame);
   // The frame at k x k device pixels a game pixel (nearest neighbour), its

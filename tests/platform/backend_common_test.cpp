@@ -94,13 +94,15 @@ TEST(BackendCommon, ShownFrameAsPageBytes) {
   c.cls();
   std::vector<uint8_t> page(2 * 2 * 4);
   plat::ShownFrame shown;
-  const plat::RowBand b = shown.copy_rgba(c, page.data(), 2 * 4, 2, 2);
+  const plat::RowBand b =
+      shown.copy(c, page.data(), 2 * 4, 2, 2, plat::ShownFrame::PixelFormat::kRgba);
   EXPECT_EQ(b.last - b.first, 2);
   EXPECT_EQ((std::vector<uint8_t>(page.begin(), page.begin() + 4)),
             (std::vector<uint8_t>{0x12, 0x34, 0x56, 0xFF}));
   c.set_color(0, 0, 0);
   c.rect(0, 1, 1, 1);
-  const plat::RowBand second = shown.copy_rgba(c, page.data(), 2 * 4, 2, 2);
+  const plat::RowBand second =
+      shown.copy(c, page.data(), 2 * 4, 2, 2, plat::ShownFrame::PixelFormat::kRgba);
   EXPECT_EQ(second.first, 1);
   EXPECT_EQ(second.last, 2);
   EXPECT_EQ(page[8], 0);

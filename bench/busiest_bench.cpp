@@ -8,12 +8,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "busiest_scene.h"
+#include "draw/redraw.h"
 #include "platform/backend_common.h"
 
 namespace {
@@ -275,50 +275,6 @@ struct Only final : draw::Primitives {
   }
 };
 
-// Our canvas behind the same calls.
-struct OurScene final : draw::Primitives {
-  draw::Canvas& c;
-  std::map<const draw::Image*, draw::ScaledFrame> kept;
-  explicit OurScene(draw::Canvas& canvas) : c(canvas) {}
-
-  void pen(uint32_t color) {
-    c.set_color(int(color >> 16 & 0xFF), int(color >> 8 & 0xFF), int(color & 0xFF));
-  }
-  void cls(uint32_t clear) override {
-    c.set_clear_color(int(clear >> 16 & 0xFF), int(clear >> 8 & 0xFF), int(clear & 0xFF));
-    c.cls();
-  }
-  void rect(uint32_t color, float x, float y, float w, float h) override {
-    pen(color);
-    c.rect(x, y, w, h);
-  }
-  void line(uint32_t color, float x0, float y0, float x1, float y1) override {
-    pen(color);
-    c.line(x0, y0, x1, y1);
-  }
-  void poly(uint32_t color, const float* xy, int count) override {
-    pen(color);
-    c.poly(xy, count);
-  }
-  void text(uint32_t color, std::string_view s, float x, float y) override {
-    pen(color);
-    c.text(s, x, y);
-  }
-  void text_outlined(uint32_t color, std::string_view s, float x, float y,
-                     uint32_t outline) override {
-    pen(color);
-    c.text_outlined(s, x, y, outline);
-  }
-  // Each picture keeps its scaled frame, as the game's items do.
-  void image(uint32_t color, const draw::Image& img, float x, float y, float sx, float sy,
-             int frame) override {
-    pen(color);
-    c.set_scale(sx, sy);
-    c.image(img, x, y, frame, kept[&img]);
-    c.set_scale(1, 1);
-  }
-};
-
 // Arg 1: with the hover label (the full list); 0: as the real frame shows it.
 void BM_Busiest_SdlSoftware(benchmark::State& state) {
   std::string error;
@@ -374,7 +330,7 @@ void BM_Kind_Ours(benchmark::State& state) {
   const draw::Canvas game = plat::canvas();
   const draw::Canvas& frame = record_frame();
   draw::Canvas c;
-  OurScene ours(c);
+  draw::Redraw ours(c, true);
   frame.replay(ours);
   bool same = true;
   for (int y = 0; y < c.height() && same; ++y)

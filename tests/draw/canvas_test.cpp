@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "draw/draw.h"
+#include "draw/redraw.h"
 
 namespace {
 
@@ -371,47 +372,6 @@ TEST(Canvas, DrawingOnlyTheChangedRowsMatchesDrawingWhole) {
   }
 }
 
-// Draws what a replay hands it on a canvas of its own, through the calls
-// the game makes.
-struct Redraw final : draw::Primitives {
-  draw::Canvas& c;
-  explicit Redraw(draw::Canvas& canvas) : c(canvas) {}
-  void pen(uint32_t color) {
-    c.set_color(int(color >> 16), int(color >> 8 & 0xFF), int(color & 0xFF));
-  }
-  void cls(uint32_t clear) override {
-    c.set_clear_color(int(clear >> 16), int(clear >> 8 & 0xFF), int(clear & 0xFF));
-    c.cls();
-  }
-  void rect(uint32_t color, float x, float y, float w, float h) override {
-    pen(color);
-    c.rect(x, y, w, h);
-  }
-  void line(uint32_t color, float x0, float y0, float x1, float y1) override {
-    pen(color);
-    c.line(x0, y0, x1, y1);
-  }
-  void poly(uint32_t color, const float* xy, int count) override {
-    pen(color);
-    c.poly(xy, count);
-  }
-  void text(uint32_t color, std::string_view s, float x, float y) override {
-    pen(color);
-    c.text(s, x, y);
-  }
-  void text_outlined(uint32_t color, std::string_view s, float x, float y,
-                     uint32_t outline) override {
-    pen(color);
-    c.text_outlined(s, x, y, outline);
-  }
-  void image(uint32_t color, const draw::Image& img, float x, float y, float sx, float sy,
-             int frame) override {
-    pen(color);
-    c.set_scale(sx, sy);
-    c.image(img, x, y, frame);
-  }
-};
-
 TEST(Canvas, ReplayHandsOnEveryRecordedPrimitiveWithWhatItRead) {
   draw::Image img;
   img.cell_w = img.cell_h = 4;
@@ -444,7 +404,7 @@ TEST(Canvas, ReplayHandsOnEveryRecordedPrimitiveWithWhatItRead) {
   recorded.begin_record(false);
   scene(recorded);
   recorded.end_record();
-  Redraw redraw(replayed);
+  draw::Redraw redraw(replayed);
   recorded.replay(redraw);
   int differ = 0;
   for (int y = 0; y < 70; ++y)

@@ -15,7 +15,7 @@ namespace {
 // No window and no waiting; the clock stands still.
 struct Quiet : plat::Backend {
   bool open_window(std::string*) override { return true; }
-  void pump(plat::Input&) override {}
+  void poll(plat::InputQueue&) override {}
   void show(const draw::Canvas&) override {}
   uint32_t ticks() override { return 100000; }
   void sleep(uint32_t) override {}

@@ -90,7 +90,6 @@ RowBand ShownFrame::copy(const draw::Canvas& frame, void* dst, size_t pitch, int
   if (format == PixelFormat::kXrgb) {
     band = send_rows(frame, h, whole_, version_,
                      [&](int y, const uint32_t* row, int x0, int x1, bool whole) {
-                       if (whole) x0 = 0, x1 = w;
                        x1 = std::min(x1, w);
                        if (x0 >= x1) return false;
                        uint32_t* to = reinterpret_cast<uint32_t*>(out + size_t(y) * pitch) + x0;
@@ -102,7 +101,6 @@ RowBand ShownFrame::copy(const draw::Canvas& frame, void* dst, size_t pitch, int
   } else {
     band = send_rows(frame, h, whole_, version_,
                      [&](int y, const uint32_t* row, int x0, int x1, bool whole) {
-                       if (whole) x0 = 0, x1 = w;
                        x1 = std::min(x1, w);
                        auto* to = reinterpret_cast<uint32_t*>(out + size_t(y) * pitch);
                        bool changed = whole;
@@ -137,7 +135,6 @@ RowBand ShownFrame::copy_scaled(const draw::Canvas& frame, void* dst, size_t pit
   const RowBand band = send_rows(
       frame, fh, whole, version_, [&](int y, const uint32_t* row, int c0, int c1, bool all) {
         uint32_t* kept = last_.data() + size_t(y) * size_t(fw);
-        if (all) c0 = 0, c1 = fw;
         const size_t bytes = size_t(std::max(0, c1 - c0)) * 4;
         if (!all && std::memcmp(kept + c0, row + c0, bytes) == 0) return false;
         std::memcpy(kept + c0, row + c0, bytes);

@@ -35,6 +35,16 @@ wt_poll "$WT_DEADLINE" has_icon || wt_fail "the window has no 92 x 92 icon"
 # Game pixel (x, y) is the device square (S*x + X0, S*y + Y0) of side S.
 S=2 X0=0 Y0=0
 at() { echo $((S * $1 + X0)) $((S * $2 + Y0)); }
+# A click at the chair's spot (137, 116) at the scale of the moment: the
+# chair's square (sets `chair`) must change.
+click_chair() {
+  chair=($(at 93 72) $((88 * S)) $((88 * S)))
+  local before
+  before=$(wt_sig "${chair[@]}")
+  hover $(at 137 116) "the chair $1"
+  xdotool click 1
+  wt_wait_frame "the chair, clicked $1" changed "$before" "${chair[@]}"
+}
 # The panel's green fills game column 400 on, doubled, with no blur.
 wt_wait_frame "the panel at 2x" wt_grab_and wt_at_least 400 $(at 400 200) 20 20 "$panel"
 wt_grab
@@ -42,12 +52,8 @@ wt_grab
   wt_fail "game column 399 shows the panel: not two device pixels a game pixel"
 [[ $(wt_rgb 800 400) == "0 255 155" ]] || wt_fail "game column 400 is not the panel"
 
-# Sit down: the chair's spot (137, 116) doubled.
-chair=($(at 93 72) 176 176)
-hover $(at 137 116) "the chair at 2x"
-before=$(wt_sig "${chair[@]}")
-xdotool click 1
-wt_wait_frame "the chair, clicked at its doubled spot" changed "$before" "${chair[@]}"
+# Sit down: the chair's spot doubled.
+click_chair "at 2x"
 [[ -n $shots ]] && wt_screenshot "$shots/window-2x.png"
 
 # F1: the box over the game; a click closes it and reaches nothing.
@@ -73,12 +79,8 @@ wt_wait_frame "the game at 3x in the middle, black around" wt_grab_and \
 wt_none 0 0 320 1600 "!($black)" || wt_fail "the left margin is not black"
 [[ -n $shots ]] && wt_screenshot "$shots/full-screen.png"
 # Stand up: the same chair, at its place at 3x.
-chair=($(at 93 72) 264 264)
 wt_grab
-before=$(wt_sig "${chair[@]}")
-hover $(at 137 116) "the chair at 3x"
-xdotool click 1
-wt_wait_frame "the chair, clicked in full screen" changed "$before" "${chair[@]}"
+click_chair "in full screen at 3x"
 
 # F11 again: back to the 2x window; Escape ends the game.
 wt_key F11
@@ -107,12 +109,8 @@ wt_find_window
 S=1 X0=160 Y0=120
 wt_wait_frame "the panel at 1x, centred" wt_grab_and wt_at_least 400 $(at 400 200) 20 20 "$panel"
 wt_none 0 0 160 720 "!($black)" || wt_fail "the left margin is not black"
-chair=($(at 93 72) 88 88)
 wt_grab
-before=$(wt_sig "${chair[@]}")
-hover $(at 137 116) "the chair at 1x in a 1.5x window"
-xdotool click 1
-wt_wait_frame "the chair, clicked in the centred game" changed "$before" "${chair[@]}"
+click_chair "at 1x, centred in a 1.5x window"
 wt_key Escape
 wt_expect_exit0
 wt_log "passed"

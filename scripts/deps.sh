@@ -37,7 +37,7 @@ windows_packages=(cmake ninja-build make libstb-dev g++-mingw-w64-x86-64-posix g
 test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libx11-dev libxtst-dev zlib1g-dev clang
   libbenchmark-dev xvfb xdotool xfonts-base evilwm x11-utils weston libdecor-0-plugin-1-cairo
   "${web_packages[@]}" chromium chromium-driver
-  python3-selenium "${windows_packages[@]}" wine wine64 fonts-wine unzip)
+  python3-selenium python3-pil "${windows_packages[@]}" wine wine64 fonts-wine unzip)
 format_packages=(clang-format)
 
 say() { echo "deps: $*" >&2; }

@@ -1113,7 +1113,8 @@ class Deploys:
                 if mode == "corrupt" and name == "crunchtime.data.gz":
                     data = data[:len(data) // 2] + bytes(len(data) - len(data) // 2)
                 kind = {"html": "text/html", "js": "text/javascript", "wasm": "application/wasm",
-                        "webmanifest": "application/manifest+json", "png": "image/png"}
+                        "webmanifest": "application/manifest+json", "png": "image/png",
+                        "webp": "image/webp"}
                 self.send_response(200)
                 self.send_header("Content-Type", kind.get(name.rsplit(".", 1)[-1],
                                                           "application/octet-stream"))

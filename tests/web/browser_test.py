@@ -271,10 +271,16 @@ class Page:
         self.d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
     def fits(self):
-        # The canvas inside the viewport at 4:3 and nothing to scroll.
+        # The canvas inside the viewport at 4:3, every shown button too, and
+        # nothing to scroll.
         return self.js("""
             var r = document.getElementById('canvas').getBoundingClientRect(), e = document.documentElement;
-            return r.left >= 0 && r.top >= 0 && r.right <= e.clientWidth + 0.01 &&
+            var inside = function (b) { return b.left >= 0 && b.top >= 0 &&
+                b.right <= e.clientWidth + 0.01 && b.bottom <= e.clientHeight + 0.01; };
+            var shown = Array.prototype.filter.call(document.querySelectorAll('#bar button'),
+                function (b) { return b.offsetParent; });
+            return shown.every(function (b) { return inside(b.getBoundingClientRect()); }) &&
+                r.left >= 0 && r.top >= 0 && r.right <= e.clientWidth + 0.01 &&
                 r.bottom <= e.clientHeight + 0.01 && Math.abs(r.width * 3 - r.height * 4) < 2 &&
                 e.scrollWidth <= e.clientWidth && e.scrollHeight <= e.clientHeight &&
                 Math.max(r.width / e.clientWidth, r.height / e.clientHeight) > 0.8;""")
@@ -388,8 +394,10 @@ def play(p, url, screenshot):
     check(p.d.title == "crunchtime", "title is %r" % p.d.title)
     size = p.js("var c = document.getElementById('canvas'); return [c.width, c.height];")
     check(size == [640, 480], "canvas is %r" % size)
+    # Below the game the hint takes one line; beside it, a narrow column.
     hint = p.js("return document.getElementById('line').getBoundingClientRect().height")
-    check(hint < 24, "the hint takes more than one line")
+    side = p.js("return document.getElementById('bar').className") == "side"
+    check(side or hint < 24, "the hint takes more than one line")
 
     # --- The start-up scene.
     p.wait("the study's and the hall's floors",
@@ -448,7 +456,7 @@ def play(p, url, screenshot):
     narrator, esteem = (200, 72, 38, 77), (420, 400, 200, 16)
     hover(p, 219, 115, "the narrator")
     if screenshot:
-        p.d.find_element("tag name", "main").screenshot(screenshot)
+        p.d.save_screenshot(screenshot)  # the page as a player sees it
         log("saved " + screenshot)
     b_feed, b_esteem, b_narrator = p.sig(*feed0), p.sig(*esteem), p.sig(*narrator)
     p.click(219, 115)
@@ -885,7 +893,18 @@ def page_lines(p, base):
     p.emulate(820, 1180, 2, True)  # an upright tablet shows the game large already
     start(p, base)
     check("Turn" not in note(), "an upright tablet's note is %r" % note())
+    # A desktop window where the bar, as wide as the game below it, wraps
+    # its buttons to a second line.
+    p.emulate(900, 617, 1, False)
+    start(p, base)
+    p.wait("the page to fit 900 x 617", p.fits, 10)
+    # A taller one: the bar below the game, its hint on one line.
     p.emulate(900, 760, 1, False)
+    start(p, base)
+    p.wait("the page to fit 900 x 760", p.fits, 10)
+    bar = p.js("return [document.getElementById('bar').className,"
+               " document.getElementById('line').getBoundingClientRect().height]")
+    check(bar[0] == "" and bar[1] < 24, "at 900 x 760 the bar is %r" % bar)
     start(p, base + "nostore/")
     check("best score cannot be kept" in note(), "without storage the note is %r" % note())
     start(p, base.replace("127.0.0.1", "crunchtime.lan"))

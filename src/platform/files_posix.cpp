@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -120,7 +121,11 @@ int create_temp(const std::string& path, std::string* tmp) {
 
 }  // namespace
 
-LineRead read_line_file(const std::string& path, std::string* line) {
+namespace {
+
+// The first `max` bytes of a regular file; `whole` says whether that was
+// all of it.
+LineRead read_head(const std::string& path, size_t max, std::string* bytes, bool* whole) {
   // Non-blocking, so that a FIFO under the name cannot hold the game up; it
   // is then turned away with every other kind of file but a regular one.
   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -130,10 +135,10 @@ LineRead read_line_file(const std::string& path, std::string* line) {
     close(fd);
     return LineRead::kUnreadable;
   }
-  char buf[kLineReadBytes];
+  std::string buf(max + 1, '\0');  // one more, to tell a longer file
   size_t have = 0;
-  while (have < sizeof buf) {
-    ssize_t n = read(fd, buf + have, sizeof buf - have);
+  while (have < buf.size()) {
+    ssize_t n = read(fd, buf.data() + have, buf.size() - have);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       close(fd);
@@ -143,12 +148,17 @@ LineRead read_line_file(const std::string& path, std::string* line) {
     have += size_t(n);
   }
   close(fd);
-  *line = first_line(std::string_view(buf, have));
+  *whole = have <= max;
+  buf.resize(std::min(have, max));
+  *bytes = std::move(buf);
   return LineRead::kRead;
 }
 
-bool write_line_file(const std::string& path, const std::string& line,
-                     const std::function<bool(const std::string* old_line)>& replace, bool* busy) {
+// Replaces the file's bytes through a fresh temporary and a rename, under
+// the folder's lock; `replace`, when given, decides from the file's first
+// line read again under the lock.
+bool replace_file(const std::string& path, std::string_view bytes,
+                  const std::function<bool(const std::string* old_line)>& replace, bool* busy) {
   // Past the file size limit a write must fail, not end the game.
   signal(SIGXFSZ, SIG_IGN);
   FolderLock lock(folder_of(path));
@@ -164,7 +174,7 @@ bool write_line_file(const std::string& path, const std::string& line,
   std::string tmp;
   int fd = create_temp(path, &tmp);
   if (fd < 0) return false;
-  bool ok = write_all(fd, line + "\r\n");
+  bool ok = write_all(fd, bytes);
   ok = fsync(fd) == 0 && ok;  // the new bytes are on disk before the rename
   ok = close(fd) == 0 && ok;
   if (!ok || rename(tmp.c_str(), path.c_str()) != 0) {
@@ -172,6 +182,37 @@ bool write_line_file(const std::string& path, const std::string& line,
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+LineRead read_line_file(const std::string& path, std::string* line) {
+  std::string head;
+  bool whole = false;
+  const LineRead state = read_head(path, kLineReadBytes, &head, &whole);
+  if (state == LineRead::kRead) *line = first_line(head);
+  return state;
+}
+
+bool write_line_file(const std::string& path, const std::string& line,
+                     const std::function<bool(const std::string* old_line)>& replace, bool* busy) {
+  return replace_file(path, line + "\r\n", replace, busy);
+}
+
+LineRead read_small_file(const std::string& path, size_t max, std::string* bytes) {
+  bool whole = false;
+  const LineRead state = read_head(path, max, bytes, &whole);
+  return state == LineRead::kRead && !whole ? LineRead::kUnreadable : state;
+}
+
+bool write_small_file(const std::string& path, const std::string& bytes) {
+  return replace_file(path, bytes, {}, nullptr);
+}
+
+bool remove_small_file(const std::string& path) {
+  FolderLock lock(folder_of(path));
+  if (!lock.held()) return false;
+  return unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
 }  // namespace plat

@@ -159,7 +159,11 @@ bool write_all(HANDLE h, std::string_view bytes) {
 
 }  // namespace
 
-LineRead read_line_file(const std::string& path, std::string* line) {
+namespace {
+
+// The first `max` bytes of a file on a disk; `whole` says whether that was
+// all of it.
+LineRead read_head(const std::string& path, size_t max, std::string* bytes, bool* whole) {
   const std::wstring name = file_path(path);
   Handle file(CreateFileW(name.c_str(), GENERIC_READ,
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -174,21 +178,23 @@ LineRead read_line_file(const std::string& path, std::string* line) {
   if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(file.get(), &info) ||
       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
     return LineRead::kUnreadable;
-  char buf[kLineReadBytes];
-  DWORD have = 0;
-  while (have < sizeof buf) {
+  std::string buf(max + 1, '\0');  // one more, to tell a longer file
+  size_t have = 0;
+  while (have < buf.size()) {
     DWORD n = 0;
-    if (!ReadFile(file.get(), buf + have, sizeof buf - have, &n, nullptr))
+    if (!ReadFile(file.get(), buf.data() + have, DWORD(buf.size() - have), &n, nullptr))
       return LineRead::kUnreadable;
     if (n == 0) break;
     have += n;
   }
-  *line = first_line(std::string_view(buf, have));
+  *whole = have <= max;
+  buf.resize(have < max ? have : max);
+  *bytes = std::move(buf);
   return LineRead::kRead;
 }
 
-bool write_line_file(const std::string& path, const std::string& line,
-                     const std::function<bool(const std::string* old_line)>& replace, bool* busy) {
+bool replace_file(const std::string& path, std::string_view bytes,
+                  const std::function<bool(const std::string* old_line)>& replace, bool* busy) {
   const std::wstring wpath = file_path(path);
   FileLock lock(wpath);
   if (busy) *busy = lock.busy();
@@ -206,7 +212,7 @@ bool write_line_file(const std::string& path, const std::string& line,
   std::wstring tmp;
   Handle file(create_temp(wpath, &tmp));
   if (!file.ok()) return false;
-  bool ok = write_all(file.get(), line + "\r\n");
+  bool ok = write_all(file.get(), bytes);
   ok = FlushFileBuffers(file.get()) && ok;  // the new bytes are on disk before the rename
   ok = file.close() && ok;
   if (!ok || !MoveFileExW(tmp.c_str(), wpath.c_str(),
@@ -215,6 +221,38 @@ bool write_line_file(const std::string& path, const std::string& line,
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+LineRead read_line_file(const std::string& path, std::string* line) {
+  std::string head;
+  bool whole = false;
+  const LineRead state = read_head(path, kLineReadBytes, &head, &whole);
+  if (state == LineRead::kRead) *line = first_line(head);
+  return state;
+}
+
+bool write_line_file(const std::string& path, const std::string& line,
+                     const std::function<bool(const std::string* old_line)>& replace, bool* busy) {
+  return replace_file(path, line + "\r\n", replace, busy);
+}
+
+LineRead read_small_file(const std::string& path, size_t max, std::string* bytes) {
+  bool whole = false;
+  const LineRead state = read_head(path, max, bytes, &whole);
+  return state == LineRead::kRead && !whole ? LineRead::kUnreadable : state;
+}
+
+bool write_small_file(const std::string& path, const std::string& bytes) {
+  return replace_file(path, bytes, {}, nullptr);
+}
+
+bool remove_small_file(const std::string& path) {
+  const std::wstring wpath = file_path(path);
+  FileLock lock(wpath);
+  if (!lock.held()) return false;
+  return DeleteFileW(wpath.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 
 void use_program_folder() {

@@ -69,6 +69,15 @@ bool write_line_file(const std::string& path, const std::string& line,
                      const std::function<bool(const std::string* old_line)>& replace = {},
                      bool* busy = nullptr);
 
+// Small files taken whole (the desktop's kept run): the bytes of a regular
+// file of at most `max` bytes; a longer one is unreadable.
+LineRead read_small_file(const std::string& path, size_t max, std::string* bytes);
+// Replaces the file with `bytes` as write_line_file() does: a reader sees
+// the old bytes or the new, never a part.
+bool write_small_file(const std::string& path, const std::string& bytes);
+// Removes the file, under the same lock; true when it is gone.
+bool remove_small_file(const std::string& path);
+
 // ---------------------------------------------------------------- backend
 
 // The clock every real backend keeps: milliseconds of the system's
@@ -148,15 +157,19 @@ class Backend {
   // then shutdown() itself.
   virtual bool run(Game& game);
   // The run in progress, kept between sessions where the system keeps one
-  // (the page's storage); elsewhere none is kept and none found.
+  // (a file on the desktop, the page's storage); elsewhere none is kept
+  // and none found.
   virtual bool keeps_runs() const { return false; }
   // The kept run's text; false when there is none.
   virtual bool kept_run(std::string* /*text*/) { return false; }
   // Keeps `text` as the run, or with null forgets the one kept.
   virtual void keep_run(const std::string* /*text*/) {}
   // What became of the kept run at start-up ("none", "restored",
-  // "dropped: WHY"), and a line for the player when one was lost.
-  virtual void note_kept_run(const std::string& /*what*/, const std::string& /*line*/) {}
+  // "dropped: WHY"), and a line for the player when one was lost. True
+  // when the system told the player itself; else the game's feed does.
+  virtual bool note_kept_run(const std::string& /*what*/, const std::string& /*line*/) {
+    return false;
+  }
 
  protected:
   InputQueue& queue() { return queue_; }

@@ -10,6 +10,7 @@
 #include <malloc.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 
 #include "draw/draw.h"
 #include "platform/backend_common.h"
+#include "platform/kept_run_file.h"
 #include "platform/platform.h"
 #include "platform/touch.h"
 
@@ -26,15 +28,88 @@ namespace plat {
 
 namespace {
 
-// Said when the X connection breaks. Xlib then ends the process with exit(),
-// and what exit() runs could talk to the dead connection and spin for ever:
-// the game ends here instead, touching nothing.
+// The game being run, so that an end the loop never sees keeps the run.
+Game* g_running = nullptr;
+
+// Said when the display connection breaks. Xlib then ends the process with
+// exit(), and what exit() runs could talk to the dead connection and spin
+// for ever: the game ends here instead, keeping the run (files only) and
+// touching nothing of the display.
 char g_lost_display[256];
 
 int on_lost_display(void* /*display*/) {
+  if (Game* game = g_running) {
+    g_running = nullptr;
+    game->keep();
+  }
   ssize_t n = write(2, g_lost_display, std::strlen(g_lost_display));
   (void)n;
   _exit(1);
+}
+
+void name_lost_display(const char* display) {
+  std::snprintf(g_lost_display, sizeof g_lost_display, "crunchtime: lost the display %s\n",
+                display ? display : "");
+}
+
+// SIGTERM and SIGINT end the loop through SDL's quit event, and the run is
+// kept as the loop ends. A display server that takes our requests and never
+// answers holds the loop inside a call to it: a timer armed by the signal
+// then ends the game regardless, with the run as the last spent hour kept it.
+constexpr long kSignalGraceMs = 500;
+timer_t g_grace_timer;
+bool g_grace_armed = false;
+struct sigaction g_sdl_term {
+}, g_sdl_int{};
+
+void on_grace_over(int) {
+  static const char kLine[] = "crunchtime: ended by a signal while the display did not answer\n";
+  ssize_t n = write(2, kLine, sizeof kLine - 1);
+  (void)n;
+  _exit(1);
+}
+
+void on_end_signal(int sig) {
+  const struct sigaction& sdl = sig == SIGTERM ? g_sdl_term : g_sdl_int;
+  if (sdl.sa_handler != SIG_DFL && sdl.sa_handler != SIG_IGN) sdl.sa_handler(sig);
+  if (g_grace_armed) {
+    itimerspec at{};
+    at.it_value.tv_sec = kSignalGraceMs / 1000;
+    at.it_value.tv_nsec = kSignalGraceMs % 1000 * 1000000;
+    timer_settime(g_grace_timer, 0, &at, nullptr);  // safe in a handler
+  }
+}
+
+// After SDL's events start, which put its own handlers in: ours go first,
+// then SDL's.
+void watch_end_signals() {
+  struct sigaction grace {};
+  grace.sa_handler = on_grace_over;
+  sigemptyset(&grace.sa_mask);
+  sigaction(SIGALRM, &grace, nullptr);
+  sigevent ev{};
+  ev.sigev_notify = SIGEV_SIGNAL;
+  ev.sigev_signo = SIGALRM;
+  g_grace_armed = timer_create(CLOCK_MONOTONIC, &ev, &g_grace_timer) == 0;
+  sigaction(SIGTERM, nullptr, &g_sdl_term);
+  sigaction(SIGINT, nullptr, &g_sdl_int);
+  struct sigaction end {};
+  end.sa_handler = on_end_signal;
+  sigemptyset(&end.sa_mask);
+  sigaction(SIGTERM, &end, nullptr);
+  sigaction(SIGINT, &end, nullptr);
+}
+
+// Whether SDL's quit came from a Wayland connection that broke: SDL says
+// nothing else of it.
+bool wayland_connection_broken(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND)
+    return false;
+  using GetError = int (*)(void*);
+  auto get = reinterpret_cast<GetError>(dlsym(RTLD_DEFAULT, "wl_display_get_error"));
+  return get && get(info.info.wl.display) != 0;
 }
 
 // Installed before SDL opens the first connection, so a display lost at
@@ -42,8 +117,7 @@ int on_lost_display(void* /*display*/) {
 // loads for its x11 driver: loading it here first gives SDL the same copy,
 // and no X header or link is needed.
 void watch_display_connection(const char* display) {
-  std::snprintf(g_lost_display, sizeof g_lost_display, "crunchtime: lost the display %s\n",
-                display ? display : "");
+  name_lost_display(display);
   using Handler = int (*)(void*);
   using SetHandler = Handler (*)(Handler);
   void* set = dlsym(RTLD_DEFAULT, "XSetIOErrorHandler");
@@ -143,6 +217,9 @@ class SdlBackend : public Backend {
     // a tenth of the start-up, for services the game does not use.
     SDL_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     if (drivers.find("x11") != std::string::npos) watch_display_connection(SDL_getenv("DISPLAY"));
+    // SDL's events first, which put its signal handlers in: ours go before
+    // them, and before the display is reached, which may never answer.
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) watch_end_signals();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       if (error) {
         const std::string why = SDL_GetError();
@@ -264,6 +341,10 @@ class SdlBackend : public Backend {
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
         case SDL_QUIT:
+          if (wayland_connection_broken(window_)) {
+            name_lost_display(SDL_getenv("WAYLAND_DISPLAY"));
+            on_lost_display(nullptr);
+          }
           q.close();
           break;
         case SDL_WINDOWEVENT:
@@ -356,7 +437,9 @@ class SdlBackend : public Backend {
       touch_.moved(id, x, y, box, ticks(), q);
   }
 
-  bool holding() const override { return touch_.active(); }
+  bool holding() const override {
+    return touch_.active();
+  }
 
   void show(const draw::Canvas& frame) override {
     if (!window_) return;
@@ -413,6 +496,24 @@ class SdlBackend : public Backend {
     if (!icon) return;
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
+  }
+
+  bool run(Game& game) override {
+    g_running = &game;
+    const bool done = Backend::run(game);
+    g_running = nullptr;
+    return done;
+  }
+
+  // The run in progress, beside the best score.
+  bool keeps_runs() const override {
+    return true;
+  }
+  bool kept_run(std::string* text) override {
+    return read_kept_run(text);
+  }
+  void keep_run(const std::string* text) override {
+    write_kept_run(text);
   }
 
   void error_box(const std::string& message) override {

@@ -398,8 +398,9 @@ class WebBackend : public Backend {
       js_run_forget();
   }
 
-  void note_kept_run(const std::string& what, const std::string& line) override {
+  bool note_kept_run(const std::string& what, const std::string& line) override {
     js_run_note(what.c_str(), line.empty() ? nullptr : line.c_str());
+    return true;
   }
 
  private:

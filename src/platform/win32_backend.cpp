@@ -13,6 +13,7 @@
 
 #include "draw/draw.h"
 #include "platform/backend_common.h"
+#include "platform/kept_run_file.h"
 #include "platform/platform.h"
 #include "platform/touch.h"
 #include "platform/win32_text.h"
@@ -51,6 +52,11 @@ F user32(const char* name) {
 
 class Win32Backend : public Backend {
  public:
+  // The run in progress, beside the best score.
+  bool keeps_runs() const override { return true; }
+  bool kept_run(std::string* text) override { return read_kept_run(text); }
+  void keep_run(const std::string* text) override { write_kept_run(text); }
+
   Win32Backend() : screen_(size_t(draw::kWindowWidth) * draw::kWindowHeight, 0) {}
 
   ~Win32Backend() override {

@@ -16,19 +16,14 @@ namespace {
 
 constexpr int kPizzaPrice = 150;
 
-struct MenuEntry {
-  const char* label;
-  TCommand command;
-};
-
-void open_menu(const char* title, const MenuEntry (&rows)[3]) {
+void open_menu(const MenuTable& menu) {
   std::shared_ptr<TMenuItem> entries[3];
   for (int i = 0; i < 3; ++i) {
     entries[i] = std::make_shared<TMenuItem>();
-    entries[i]->label = rows[i].label;
-    entries[i]->command = rows[i].command;
+    entries[i]->label = menu.rows[i].label;
+    entries[i]->command = menu.rows[i].command;
   }
-  active_menu = TPopMenu::Create(title, entries, 3);
+  active_menu = TPopMenu::Create(menu.title, entries, 3);
 }
 
 // Sets the item's result text and posts it.
@@ -43,13 +38,20 @@ bool seated() {
 
 }  // namespace
 
+const MenuTable kWorkMenu = {"Do what?",
+                             {{"Get work done (3 hours)", get_work_done},
+                              {"Buy pizza (DKR 150,-)", buy_pizza},
+                              {"Power off", power_off}}};
+const MenuTable kFridgeMenu = {"Eat what?",
+                               {{"Prepare an ambitious meal", prepare_meal},
+                                {"Have a chance with the milk (it may be too old)", try_milk},
+                                {"Leave", leave_fridge}}};
+
 int click_workstation() {
   if (!seated()) return 0;
   // The computer stays on whatever is chosen, until "Power off".
   item_workstation->active = 1;
-  open_menu("Do what?", {{"Get work done (3 hours)", get_work_done},
-                         {"Buy pizza (DKR 150,-)", buy_pizza},
-                         {"Power off", power_off}});
+  open_menu(kWorkMenu);
   return 0;
 }
 
@@ -150,9 +152,7 @@ int click_kettle() {
 
 int click_fridge() {
   if (!standing) return 0;
-  open_menu("Eat what?", {{"Prepare an ambitious meal", prepare_meal},
-                          {"Have a chance with the milk (it may be too old)", try_milk},
-                          {"Leave", leave_fridge}});
+  open_menu(kFridgeMenu);
   return 0;
 }
 

@@ -5,6 +5,7 @@
 // rules/needs.cpp.
 #pragma once
 
+#include "ui/popup_menu.h"
 #include "world/item.h"
 #include "world/room.h"
 
@@ -25,6 +26,18 @@ int click_cactus();
 int click_sofa();
 int click_tv();
 int click_table();
+
+// The two menus, as data: a saved run names its menu by these rows.
+struct MenuRow {
+  const char* label;
+  TCommand command;
+};
+struct MenuTable {
+  const char* title;
+  MenuRow rows[3];
+};
+extern const MenuTable kWorkMenu;
+extern const MenuTable kFridgeMenu;
 
 // A click on an item: its action, or while he sleeps the sleeping one.
 void click_item(TItem& item);

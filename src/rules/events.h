@@ -7,6 +7,7 @@ enum Visitor {
 #define VISITOR(code, says, let_in, by_chance) code,
 #include "rules/visitors.def"
 #undef VISITOR
+  kVisitorEnd  // one past the last row
 };
 
 // The checks of one hour, in the order the clock makes them. Each returns

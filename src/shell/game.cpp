@@ -63,6 +63,9 @@ uint64_t g_events_read = 0;
 // opened, so turns made over it are dropped too.
 bool g_help = false;
 int g_help_wheel = 0;
+// N was pressed once in the box: a second N gives the run up.
+bool g_new_asked = false;
+int g_runs_started = 0;
 
 // Help keys are read every frame, so a press is never kept for later.
 bool help_asked(plat::Input& in) {
@@ -70,6 +73,10 @@ bool help_asked(plat::Input& in) {
   const bool h = in.key_hits(plat::kKeyH) > 0;
   return f1 || h;
 }
+
+// The box's answer to a frame's presses: N twice starts a new run, any
+// other press (Escape too: the box is ours) closes it and reaches nothing.
+void help_frame(plat::Input& in);
 
 // Any press at all since the last frame (it is not read: drop_presses()
 // forgets it).
@@ -132,10 +139,12 @@ void draw_frame() {
   if (alert_shown) TAlert::draw();
   if (active_menu) active_menu->draw();
   if (end_screen) draw_end_screen();
-  if (g_help) draw_help_box();
+  if (g_help) draw_help_box(g_new_asked);
 }
 
 void start_run() {
+  ++g_runs_started;
+  g_new_asked = false;
   // The loop's record of what the canvas holds and the canvas's pen, as a
   // new canvas has it (the end screen leaves its yellow clear colour behind).
   g_on_canvas = {};
@@ -193,14 +202,12 @@ bool frame() {
   plat::wait_for_slot();
   plat::pump();
   plat::Input& in = plat::input();
-  if (in.key_hits(plat::kKeyEscape)) return false;
   if (in.close_requested()) return false;
 
   if (g_help) {
-    if (any_press(in)) {
-      g_help = false;
-      in.drop_presses(g_help_wheel);
-    }
+    help_frame(in);
+  } else if (in.key_hits(plat::kKeyEscape)) {
+    return false;
   } else if (help_asked(in)) {
     // Keys the game does not read pile up unread during play: forgotten
     // here, or the first of them would close the box at once.
@@ -234,7 +241,26 @@ bool frame() {
   return show_frame();
 }
 
+int runs_started() {
+  return g_runs_started;
+}
+
 namespace {
+
+void help_frame(plat::Input& in) {
+  const bool n = in.key_hits(plat::kKeyN) > 0;
+  const bool other = any_press(in);
+  if (!n && !other) return;
+  in.drop_presses(g_help_wheel);
+  if (n && !other && !g_new_asked) {
+    g_new_asked = true;
+    return;
+  }
+  // N asked and answered: the best score as the run given up kept it.
+  if (n && !other) play_again();
+  g_help = false;
+  g_new_asked = false;
+}
 
 bool show_frame() {
   plat::Input& in = plat::input();

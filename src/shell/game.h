@@ -20,6 +20,10 @@ bool start_up(std::string* error);
 // through this.
 void start_run();
 
+// How many runs start_run() has started in the process: a new one (R on
+// the end screen, N twice in How to play) is a run to keep afresh.
+int runs_started();
+
 // The wait for the frame's slot, the exit test and, unless it ends the
 // loop, one frame (update, draw, show, the 1 ms sleep). False when the loop
 // ends.

@@ -57,7 +57,7 @@ void draw_end_screen() {
   c.text("(R to play again)", 282, 280);
 }
 
-void draw_help_box() {
+void draw_help_box(bool new_run_asked) {
   // The text's lines are at most 72 characters: 576 pixels of the font.
   constexpr int kLine = 16, kLeft = 28, kTop = 24;
   const std::string_view text = how_to_play_text();
@@ -82,7 +82,12 @@ void draw_help_box() {
     y += kLine;
     at = end + 1;
   }
-  c.set_color(0, 255, 155);
-  c.text("Click or press a key to go on.", kLeft, y + kLine);
+  if (new_run_asked) {
+    c.set_color(255, 120, 90);
+    c.text("Press N again to give up this run and start a new one.", kLeft, y + kLine);
+  } else {
+    c.set_color(0, 255, 155);
+    c.text("Click or press a key to go on (N twice: a new run).", kLeft, y + kLine);
+  }
   c.set_color(255, 255, 255);
 }

@@ -6,7 +6,7 @@ void draw_panel();
 void draw_hover_text();
 void draw_end_screen();
 // How to play in a box over the game (F1 or H).
-void draw_help_box();
+void draw_help_box(bool new_run_asked);
 // The portrait's cell turns every kBlinkMs of the clock.
 constexpr int kBlinkMs = 500;
 // Portrait cell for a clock value; 0 or 1 even for a negative clock.

@@ -7,18 +7,20 @@
 #include "shell/game.h"
 #include "shell/saved_run.h"
 #include "state/game_state.h"
+#include "ui/message_feed.h"
 
 namespace {
 
 // The game as the backend runs it. Where the system keeps the run in
-// progress (the page) it is taken up at the start and kept then, at every
-// spent hour and whenever the system says it may end us; once the run has
-// ended it is forgotten.
+// progress (a file beside the best score, the page's storage) it is taken
+// up at the start and kept then, at every spent hour, at a new run, when
+// the frames end and whenever the system says it may end us; once the run
+// is won or lost it is forgotten.
 class Play final : public plat::Game {
  public:
   bool frame() override {
     if (!::frame()) return false;
-    if (keeping_ && hours_left != kept_hours_) keep();
+    if (keeping_ && (hours_left != kept_hours_ || runs_started() != kept_run_)) keep();
     return true;
   }
   bool may_sleep(uint32_t* until) override { return ::may_sleep(until); }
@@ -27,6 +29,7 @@ class Play final : public plat::Game {
   void keep() override {
     if (!keeping_) return;
     kept_hours_ = hours_left;
+    kept_run_ = runs_started();
     if (run_worth_keeping()) {
       const std::string text = save_run(uint32_t(plat::millisecs()));
       plat::backend().keep_run(&text);
@@ -37,10 +40,9 @@ class Play final : public plat::Game {
 
   void files_changed() override { hiscore = read_hiscore(); }
 
-  // Won, lost or left with Escape: nothing to take up next time.
-  void ended() override {
-    if (keeping_) plat::backend().keep_run(nullptr);
-  }
+  // Left with Escape, the close box or the end screen: a run still going
+  // is there to take up next time, a won or lost one is not.
+  void ended() override { keep(); }
 
   void take_up() {
     plat::Backend& b = plat::backend();
@@ -53,19 +55,23 @@ class Play final : public plat::Game {
     }
     std::string why;
     if (restore_run(text, uint32_t(plat::millisecs()), &why)) {
-      b.note_kept_run("restored", "");
+      if (!b.note_kept_run("restored", "")) TMessage::add_message(kRunGoesOnText);
       return;
     }
     b.keep_run(nullptr);
-    b.note_kept_run("dropped: " + why, why == "of an ended run"
-                                           ? ""
-                                           : "The game saved in this browser could not be used (" +
-                                                 why + "), so a new run has started.");
+    if (why == "of an ended run") {
+      b.note_kept_run("dropped: " + why, "");
+      return;
+    }
+    if (!b.note_kept_run("dropped: " + why, "The game saved in this browser could not be used (" +
+                                                why + "), so a new run has started."))
+      TMessage::add_message(kRunDroppedText);
   }
 
  private:
   bool keeping_ = false;
   int kept_hours_ = -1;  // hours_left when the run was last kept
+  int kept_run_ = -1;    // and which run that was (runs_started())
 };
 
 bool start_up_or_report() {

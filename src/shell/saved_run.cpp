@@ -9,10 +9,12 @@
 
 #include "platform/platform.h"
 #include "rules/actions.h"
+#include "rules/ending.h"
 #include "rules/events.h"
 #include "rules/needs.h"
 #include "shell/game.h"
 #include "shell/view.h"
+#include "state/panel_text.h"
 #include "ui/message_feed.h"
 #include "ui/popup_menu.h"
 #include "world/item.h"
@@ -21,7 +23,7 @@
 namespace {
 
 constexpr std::string_view kMagic = "crunchtime-run";
-constexpr int kFormat = 1;
+constexpr int kFormat = 2;
 // Bounds far above anything a run holds: a damaged count cannot make the
 // reader allocate much.
 constexpr size_t kMaxText = 4096;
@@ -41,13 +43,20 @@ std::string hex(uint64_t v) {
 }
 
 // Everything a click or a menu entry can do, so that a function is saved
-// as its place here.
-const TAction kActions[] = {
-    click_workstation, get_work_done, buy_pizza,       power_off,    click_narrator,
-    click_chair,       click_bed,     click_mom,       click_kettle, click_fridge,
-    prepare_meal,      try_milk,      leave_fridge,    click_cactus, click_sofa,
-    click_tv,          click_table,   click_doorphone, sleep_step,   default_action,
-};
+// as its place here (and the build's tag names them in this order).
+#define GAME_ACTIONS(X)                                                                           \
+  X(click_workstation)                                                                            \
+  X(get_work_done)                                                                                \
+  X(buy_pizza) X(power_off) X(click_narrator) X(click_chair) X(click_bed) X(click_mom)            \
+      X(click_kettle) X(click_fridge) X(prepare_meal) X(try_milk) X(leave_fridge) X(click_cactus) \
+          X(click_sofa) X(click_tv) X(click_table) X(click_doorphone) X(sleep_step)               \
+              X(default_action)
+#define AS_ACTION(f) f,
+#define AS_NAME(f) #f " "
+const TAction kActions[] = {GAME_ACTIONS(AS_ACTION)};
+constexpr char kActionNames[] = GAME_ACTIONS(AS_NAME);
+#undef AS_ACTION
+#undef AS_NAME
 constexpr int kActionCount = int(sizeof kActions / sizeof kActions[0]);
 
 int action_index(TAction f) {
@@ -330,6 +339,229 @@ constexpr char kShape[] =
 #undef ITEM
     ;
 
+// Every table a save indexes by place, in order: moving or adding a row
+// drops older saves instead of reading them as another row.
+constexpr char kVisitorRows[] =
+#define VISITOR(...) #__VA_ARGS__ ";"
+#include "rules/visitors.def"
+#undef VISITOR
+    ;
+
+std::string shape() {
+  std::string s = kShape;
+  s += kActionNames;
+  s += kVisitorRows;
+  for (const MenuTable* m : {&kWorkMenu, &kFridgeMenu}) {
+    s += m->title;
+    for (const MenuRow& row : m->rows)
+      s += std::string(";") + row.label + " " + std::to_string(action_index(row.command));
+    s += '\n';
+  }
+  return s;
+}
+
+// ------------------------------------------------------------ within reach
+
+// A text with each whole number in it as '#', so "Worked for 3 hours." and
+// "Worked for # hours." read the same.
+std::string numbers_as_marks(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const bool minus =
+        text[i] == '-' && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9';
+    if (minus || (text[i] >= '0' && text[i] <= '9')) {
+      i += minus ? 1 : 0;
+      while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+      out += '#';
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+// What the rules and the shell put in the feed, an alert or an item's
+// result, besides the tables' own texts; '#' stands for a number.
+constexpr const char* kRuleTexts[] = {
+    "Worked for # hours.",
+    "I have slept For # hours. WOah",
+    "Woke up after # hours of sleep",
+    "Too hungry to do anything",
+    "I can sleep when I get old... or maybe in an hour or so...",
+    "I go shopping",
+    "I do the dishes",
+    "I study cooking",
+    "I prepare the meal",
+    "I dine",
+    "This is not the Sims...",
+    kScoreNotKeptText,
+    "Turned off the fierce monster of a super computer",
+    "Had a stand up",
+    "Sat down. Staring into the world inside my computer.",
+    "Sat down. Staring straight into the air.",
+    "zzzZZzZZZZZZZzzzzZZzzZzzZZzzzz",
+    "Rise and shine",
+    "'Hi mom. Cook me a meal.', I replied",
+    "I got interrupted and forgot to finish the meal",
+    "...Done",
+    "One hour in the bathroom due to sour milk",
+    "You have some lovely cereal",
+    "You close the fridge and sigh",
+    "Alive and well.",
+    "Aw, hello there merry Jerry (self esteem increased)",
+    "'Wouldn't it be nice with a cup of coffee', sez Mom",
+    "Nobody there",
+    "Nobody outside",
+    "Game over",
+    "SCORE: #",
+    "I can't afford it",
+    "Thou should not drinketh more coffee.",
+    "Door bell is ringing",
+    "Windows needs to install updates (# hour)",
+    "Windows needs to install MORE updates (# hour)",
+    "Only # hours until deadline! omg panic",
+    "Yeah. Fell asleep doing that.",
+    kRunGoesOnText,
+    kRunDroppedText,
+    kNoHandlerText,
+};
+
+const std::vector<std::string>& own_texts() {
+  static const std::vector<std::string> texts = [] {
+    std::vector<std::string> t;
+    for (const char* text : kRuleTexts) t.push_back(numbers_as_marks(text));
+#define PICTURE(...)
+#define ITEM(global, file, w, h, x, y, room, label, action, clicklabel, ...) \
+  t.push_back(numbers_as_marks(label));                                      \
+  t.push_back(numbers_as_marks(clicklabel));
+#include "state/items.def"
+#undef PICTURE
+#undef ITEM
+#define VISITOR(code, says, ...) t.push_back(numbers_as_marks(says));
+#include "rules/visitors.def"
+#undef VISITOR
+    for (const MenuTable* m : {&kWorkMenu, &kFridgeMenu}) {
+      t.push_back(numbers_as_marks(m->title));
+      for (const MenuRow& row : m->rows) t.push_back(numbers_as_marks(row.label));
+    }
+    return t;
+  }();
+  return texts;
+}
+
+// What start_run() built that no play changes: a save must hold the same.
+struct Built {
+  struct Room {
+    std::string name;
+    int blue;
+    std::vector<float> coords;
+  };
+  struct Item {
+    float x, y;
+    std::string label;
+    TRoom* room;
+    TAction action;
+  };
+  std::vector<Room> rooms;
+  WallOutlines outlines;
+  std::vector<Item> items;
+  TAction sleeping;
+};
+
+Built what_was_built() {
+  Built b;
+  for (const TRoom* r : rooms)
+    if (r) b.rooms.push_back({r->name, r->blue, r->coords});
+  b.outlines = wall_outlines;
+  for (const TItem* it : items)
+    if (it) b.items.push_back({it->x, it->y, it->label, it->room, it->action});
+  b.sleeping = sleeping_action;
+  return b;
+}
+
+bool in(int64_t v, int64_t lo, int64_t hi) {
+  return v >= lo && v <= hi;
+}
+bool flag(int v) {
+  return v == 0 || v == 1;
+}
+
+bool same_menu(const TPopMenu& menu, const MenuTable& table) {
+  if (menu.title != table.title || menu.list.size() != 3) return false;
+  size_t i = 0;
+  for (const auto& e : menu.list) {
+    if (!e || e->label != table.rows[i].label || e->command != table.rows[i].command) return false;
+    ++i;
+  }
+  return in(menu.hovered, -1, 2);
+}
+
+// Whether a live run could stand where the save says, from a fresh start
+// by the rules: a save past that could score what no run can.
+bool within_reach(const Built& built) {
+  // A live run has an hour left at least; every bound below grows with the
+  // hours spent, for each rule that adds does so at most once an hour.
+  if (!in(hours_left, 1, kDeadlineHours)) return false;
+  const int64_t spent = kDeadlineHours - hours_left;
+  // Work adds at most 8 a spent hour; 100 wins.
+  if (!in(progress, 0, std::min<int64_t>(99, 8 * spent))) return false;
+  // A click sinks it without bound; nothing lifts it past 100.
+  if (self_esteem > 100) return false;
+  // Fatigue may climb without an hour passing (a ring, falling asleep), and
+  // more of it only slows the work.
+  if (fatigue < 0 || !in(caffeine, 0, 100) || !in(starvation, 0, 100)) return false;
+  // Money comes with a ring, and a ring cuts short an hour that then has
+  // not passed: more than 8 rings beyond the hours spent has odds below
+  // one in 16^8.
+  if (!in(economy, 0, 200 * (spent + 8))) return false;
+  // A work session of at least an hour adds progress (at most 99) times
+  // self esteem (at most 100); Jerry adds at most 5 each time he wilts.
+  if (score > 9900 * spent + 5 * (spent / 5 + 1)) return false;
+  if (!flag(asleep) || !flag(standing) || !in(hours_slept, 0, spent)) return false;
+  if (!flag(doorbell_ringing) || !in(bell_hour, -1, kDeadlineHours)) return false;
+  if (!in(visitor, 0, kVisitorEnd - 1) || !in(visit_hours_left, -spent, 10)) return false;
+  if (!in(updates_count, 0, 2) || !flag(deadline_warned)) return false;
+  if (deadline_warned && hours_left > 5) return false;
+  if (!flag(alert_shown) || !flag(room_changed) || clicked < 0) return false;
+
+  // The view: any place, but a zoom that steps can undo.
+  if (!std::isnormal(zoom) || zoom < 0) return false;
+
+  // Texts: the game's own only.
+  bool panel = false;
+  for (const auto& row : panel_texts) panel |= panel_lines == row;
+  if (!panel) return false;
+  const auto own = [](const std::string& text) { return text.empty() || is_own_text(text); };
+  bool room_name = false;
+  for (const Built::Room& r : built.rooms) room_name |= hover_text == r.name;
+  if (!own(alert_text) || !(own(hover_text) || room_name)) return false;
+  for (const FeedLine& line : messages)
+    if (!own(line.message)) return false;
+  if (active_menu && !same_menu(*active_menu, kWorkMenu) && !same_menu(*active_menu, kFridgeMenu))
+    return false;
+
+  // The world as built, but for what play changes.
+  size_t k = 0;
+  for (const TRoom* r : rooms) {
+    if (!r) continue;
+    const Built::Room& b = built.rooms[k++];
+    if (r->name != b.name || r->blue != b.blue || r->coords != b.coords) return false;
+    if (!in(r->red, 0, 255) || !in(r->green, 0, 255)) return false;
+  }
+  if (wall_outlines != built.outlines || !current_room || sleeping_action != built.sleeping)
+    return false;
+  k = 0;
+  for (const TItem* it : items) {
+    if (!it) continue;
+    const Built::Item& b = built.items[k++];
+    if (it->x != b.x || it->y != b.y || it->label != b.label || it->room != b.room ||
+        it->action != b.action)
+      return false;
+    if (!own(it->clicklabel) || !flag(it->active) || !flag(it->enabled)) return false;
+  }
+  return true;
+}
+
 std::string body_of(uint32_t now) {
   Writer w{{}, now};
 #define STATE(type, name, start) \
@@ -365,7 +597,21 @@ bool read_body(std::string_view body, uint32_t now) {
 }  // namespace
 
 std::string run_build_tag() {
-  return std::to_string(kFormat) + "-" + hex(fnv(kShape));
+  return std::to_string(kFormat) + "-" + hex(fnv(shape()));
+}
+
+bool own_text_holds(std::string_view part) {
+  const std::string marked = numbers_as_marks(part);
+  for (const std::string& t : own_texts())
+    if (t.find(marked) != std::string::npos) return true;
+  return false;
+}
+
+bool is_own_text(std::string_view text) {
+  const std::string marked = numbers_as_marks(text);
+  for (const std::string& t : own_texts())
+    if (t == marked) return true;
+  return false;
 }
 
 std::string save_run(uint32_t now) {
@@ -395,7 +641,10 @@ bool restore_run(const std::string& text, uint32_t now, std::string* why) {
   if (head.substr(0, want_head.size()) != want_head) return fail("from another build");
   if (head.substr(want_head.size()) != hex(fnv(body))) return fail("damaged");
   const int best = hiscore;
+  const Built built = what_was_built();
   if (!read_body(body, now)) return fail("damaged");
+  if (!run_worth_keeping()) return fail("of an ended run");
+  if (!within_reach(built)) return fail("damaged");
   hiscore = best;  // the best score is the score file's alone
   note_wheel();    // the wheel counts afresh on a new page
   if (!run_worth_keeping()) return fail("of an ended run");

@@ -6,6 +6,16 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+// The feed's line when a kept run goes on, and when one could not be used.
+constexpr const char* kRunGoesOnText = "Going on with the run kept from last time";
+constexpr const char* kRunDroppedText = "The kept run could not be used: a new run";
+
+// Whether a text is one the game itself shows (numbers in it aside).
+bool is_own_text(std::string_view text);
+// Whether one of them holds `part`: every literal the rules post is one.
+bool own_text_holds(std::string_view part);
 
 // What a save is tagged with: the format and the shape of this build's
 // state. A save with another tag is not taken.

@@ -31,6 +31,13 @@ TEST_F(Help, OpensOverTheGameAndClosesOnAnyPressThatReachesNothing) {
       {"F1, a click on the chair", plat::kKeyF1, [](auto& b) { b.press(plat::kMouseLeft); }},
       {"H, Page Up", plat::kKeyH, [](auto& b) { b.key(plat::kKeyPageUp); }},
       {"F1, another key", plat::kKeyF1, [](auto& b) { b.key(plat::kKeyOther); }},
+      // The box is ours: Escape closes it and does not end the game.
+      {"H, Escape", plat::kKeyH, [](auto& b) { b.key(plat::kKeyEscape); }},
+      {"F1, N once, then a click", plat::kKeyF1,
+       [](auto& b) {
+         b.key(plat::kKeyN);
+         b.press(plat::kMouseLeft);
+       }},
       // The press closes the box and ends its frame: the drag goes on in
       // the frames after, with the box gone.
       {"F1, the wheel and a right-drag, then a key", plat::kKeyF1,
@@ -64,6 +71,33 @@ TEST_F(Help, OpensOverTheGameAndClosesOnAnyPressThatReachesNothing) {
   // The chair still works: the box took only its own click.
   ASSERT_TRUE(click(137, 116));
   EXPECT_EQ(item_chair->active, 1);
+}
+
+// N twice in the box gives the run up for a new one; the best score stays.
+TEST_F(Help, NTwiceStartsANewRun) {
+  ASSERT_TRUE(click(137, 116));  // he sits down
+  ASSERT_EQ(item_chair->active, 1);
+  hours_left = 30;
+  hiscore = 777;
+  hb_->key(plat::kKeyH);
+  steps(1);
+  // The box's last line, where it asks again.
+  const auto last_line = [&] {
+    uint64_t h = 0;
+    for (int y = 420; y < 476; ++y)
+      for (int x = 20; x < 620; ++x) h = h * 31 + pixel(x, y);
+    return h;
+  };
+  const uint64_t asked_before = last_line();
+  hb_->key(plat::kKeyN);
+  ASSERT_TRUE(step());
+  EXPECT_NE(last_line(), asked_before) << "the box does not ask again";
+  EXPECT_EQ(hours_left, 30);
+  hb_->key(plat::kKeyN);
+  ASSERT_TRUE(step());
+  EXPECT_EQ(hours_left, kDeadlineHours);
+  EXPECT_EQ(item_chair->active, 0);
+  EXPECT_EQ(hiscore, 777);
 }
 
 // The text fits the box: 72 columns of the 8-pixel font, 25 lines.

@@ -104,6 +104,7 @@ TEST_F(SavedRun, BadSavesStartAFreshRunAndLeaveTheBestScore) {
   play(5, 150);
   const uint32_t at = hb_->ticks();
   const std::string good = save_run(at);
+  ASSERT_GT(hours_left, 40);  // so that 99 % progress is out of reach
   game_won = 1;
   const std::string won = save_run(at);
   game_won = 0;
@@ -117,11 +118,17 @@ TEST_F(SavedRun, BadSavesStartAFreshRunAndLeaveTheBestScore) {
   flipped[flipped.size() / 2] ^= 1;
   // Bodies the checksum would stop, sealed anew: the reader's own checks.
   const std::string body = good.substr(good.find('\n') + 1);
-  const auto with = [&](const std::string& row, const char* value) {
+  const auto with = [&](const std::string& row, const std::string& value) {
     std::string b = body;
     const size_t from = b.find("\n" + row + " ") + 2 + row.size();
     b.replace(from, b.find('\n', from) - from, value);
     return seal_run(b);
+  };
+
+  const auto many = [](const std::string& entry, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += " " + entry;
+    return out;
   };
 
   struct Case {
@@ -142,6 +149,25 @@ TEST_F(SavedRun, BadSavesStartAFreshRunAndLeaveTheBestScore) {
       {"a feed past its slots", with("message_count", "25"), "damaged"},
       {"a float no number", with("zoom", "2143289344"), "damaged"},
       {"more after the end", seal_run(body + "x"), "damaged"},
+      // Values no run reaches: each could raise the best score past what
+      // play from there can score, or break the frame.
+      {"a score past reach", with("score", "2147483647"), "damaged"},
+      {"progress no hours spent could make", with("progress", "99"), "damaged"},
+      {"self esteem past 100", with("self_esteem", "101"), "damaged"},
+      {"hours past the deadline's", with("hours_left", "2147483647"), "damaged"},
+      {"hours below none", with("hours_left", "-100"), "damaged"},
+      {"money past any ring", with("economy", "2147483647"), "damaged"},
+      {"caffeine past 100", with("caffeine", "101"), "damaged"},
+      {"a zoom of 0", with("zoom", "0"), "damaged"},
+      {"a negative zoom", with("zoom", "3216031744"), "damaged"},
+      {"work done in his sleep", with("sleeping_action", "1"), "damaged"},
+      {"a visitor of no row", with("visitor", "4"), "damaged"},
+      {"a menu of the game's title running other things",
+       with("active_menu", "1 8:Do what? -1 3" + many("4:Work 1", 3)), "damaged"},
+      {"a menu of 256 rows", with("active_menu", "1 8:Do what? -1 256" + many("4:Work 1", 256)),
+       "damaged"},
+      {"an alert not the game's", with("alert_text", "7:You won"), "damaged"},
+      {"a panel not the game's", with("panel_lines", "1 7:You won"), "damaged"},
   };
   const uint32_t tick = at + 1000;
   hb_->set_ticks(tick);
@@ -163,6 +189,39 @@ TEST_F(SavedRun, BadSavesStartAFreshRunAndLeaveTheBestScore) {
   std::string line;
   std::getline(in, line);
   EXPECT_EQ(line, "321\r");
+}
+
+// The reader takes only the game's own texts, from a list beside it: every
+// text the rules can post must be in it, or a run that shows the new text
+// could never be taken back.
+TEST(SavedRunTexts, EveryTextTheRulesPostIsKnown) {
+  const char* const files[] = {"src/rules/actions.cpp", "src/rules/events.cpp",
+                               "src/rules/needs.cpp",   "src/rules/alerts.cpp",
+                               "src/rules/ending.cpp",  "src/rules/ending.h"};
+  int literals = 0;
+  for (const char* file : files) {
+    std::ifstream in(file);
+    ASSERT_TRUE(in) << file;
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.rfind("#include", 0) == 0 || line.find("static_assert") != std::string::npos)
+        continue;
+      const size_t comment = line.find("//");
+      for (size_t at = line.find('"'); at != std::string::npos && at < comment;
+           at = line.find('"', at + 1)) {
+        size_t end = at + 1;
+        while (end < line.size() && line[end] != '"') end += line[end] == '\\' ? 2 : 1;
+        const std::string text = line.substr(at + 1, end - at - 1);
+        at = end;
+        if (text.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos) continue;
+        if (text == "highscore.txt") continue;  // a file name in a text
+        ++literals;
+        EXPECT_TRUE(own_text_holds(text)) << file << ": \"" << text << "\"";
+      }
+    }
+  }
+  EXPECT_GT(literals, 40);
+  EXPECT_FALSE(own_text_holds("You won a car"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "random_input.h"
 #include "scratch_dir.h"
 #include "shell/game.h"
+#include "shell/saved_run.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ TEST_F(Soak, RandomInputKeepsTheGameSound) {
     std::string error;
     ASSERT_TRUE(start_up(&error)) << error;
     bool running = true;
+    int kept_hours = hours_left;
     while (running && frames < total) {
       driver.script(*hb);
       const uint64_t version = plat::canvas().version();
@@ -93,6 +95,13 @@ TEST_F(Soak, RandomInputKeepsTheGameSound) {
         check_skipped_frame(*hb, made_at);
       }
       check_invariants();
+      if (running && hours_left != kept_hours && run_worth_keeping()) {
+        // Every run kept at a spent hour must be one the reader takes back.
+        kept_hours = hours_left;
+        const std::string saved = save_run(hb->ticks());
+        std::string why;
+        ASSERT_TRUE(restore_run(saved, hb->ticks(), &why)) << why << "\n" << saved;
+      }
       if (testing::Test::HasFatalFailure()) return;
     }
     if (!running) {

@@ -230,6 +230,11 @@ chmod 755 "$readonly_dir"  # so the clean-up can remove it without root too
 
 # ---------------------------------------------------------------- lost display
 
+# From here on the game plays in a folder of its own: a run it keeps as it
+# ends goes there, not into the tree.
+root=$PWD
+cd "$pristine"
+
 # The connection to the display closed under the running game (as by a
 # window manager's kill): the game ends at once, saying so, in every run.
 for run in 1 2 3 4 5; do
@@ -251,7 +256,7 @@ wt_log "a killed display connection: 5 of 5 runs ended at once with one line"
 # before the connection is made), never Xlib's.
 relay() {
   rm -f "$WT_TMP/relay" "$WT_TMP/relay.bytes"
-  python3 tests/window/cut_display.py "/tmp/.X11-unix/X${DISPLAY#:}" "$WT_TMP/relay" "$@" &
+  python3 "$root/tests/window/cut_display.py" "/tmp/.X11-unix/X${DISPLAY#:}" "$WT_TMP/relay" "$@" &
   relay_pid=$!
   WT_PIDS="$WT_PIDS $relay_pid"
   wt_poll "$WT_DEADLINE" test -s "$WT_TMP/relay" || wt_fail "the display relay did not start"
@@ -283,6 +288,50 @@ for ((i = 0; i < 16; ++i)); do
   ((++cuts))
 done
 wt_log "the display cut at $cuts points of start-up ($to_first_frame bytes): one line each, status 1..127"
+
+# ---------------------------------------------------------------- a display that does not answer
+
+# SIGTERM and SIGINT end the game at once while the display server takes
+# its requests and never answers: a socket that only listens (start-up
+# hangs in the connection's set-up), and our own Xvfb stopped under a
+# running game (the run is then kept as it ends).
+python3 -c '
+import socket, sys, time
+s = socket.socket()
+s.bind(("127.0.0.1", 0))
+s.listen(8)
+open(sys.argv[1], "w").write(str(s.getsockname()[1] - 6000))
+held = []
+while True:
+    held.append(s.accept()[0])
+' "$WT_TMP/silent" &
+WT_PIDS="$WT_PIDS $!"
+wt_poll "$WT_DEADLINE" test -s "$WT_TMP/silent" || wt_fail "the silent display did not start"
+silent=127.0.0.1:$(cat "$WT_TMP/silent")
+ended_within() {
+  local what=$1 start=$SECONDS
+  wt_wait_exit || wt_fail "$what: the game outlived the signal"
+  ((SECONDS - start <= 3)) || wt_fail "$what: $((SECONDS - start)) s to end"
+  [[ $WT_STATUS == 1 ]] || wt_fail "$what: status $WT_STATUS"
+  grep -qF "did not answer" "$WT_TMP/err" || wt_fail "$what: $(cat "$WT_TMP/err")"
+}
+for sig in TERM INT; do
+  DISPLAY=$silent wt_launch "$game"
+  sleep 0.5  # not waiting for anything: the game is to be inside its connect
+  kill -"$sig" "$WT_PID"
+  ended_within "SIG$sig while the display never answers"
+done
+rm -f run.txt
+wt_launch "$game"
+wt_find_window
+wt_wait_pixel 405 5 "0 255 155"
+kill -STOP "$WT_XVFB_PID"
+kill -TERM "$WT_PID"
+ended_within "SIGTERM with the display server stopped"
+kill -CONT "$WT_XVFB_PID"
+[[ -s run.txt ]] || wt_fail "the display server stopped: no run kept"
+rm -f run.txt
+wt_log "a display that never answers: SIGTERM and SIGINT end the game (status 1), the run kept"
 
 # ---------------------------------------------------------------- closed stderr
 

@@ -213,6 +213,50 @@ gc_escape() {
   wt_expect_exit0 "after Escape"
 }
 
+# gc_kept_run FILE [signal]: the run outlives the program. Escape keeps it in
+# FILE, the next start goes on where it stood and says so in the feed (and,
+# with "signal", SIGTERM keeps it too); a damaged FILE is dropped with a
+# line in the feed, and a fresh run starts.
+gc_kept_run() {
+  local file=$1 chair=(93 72 88 88) feed=(10 19 360 18) fresh seated
+  rm -f "$file"
+  gc_launch
+  start_floor() { wt_rgb_is 273 91 "25 55 40"; }
+  wt_wait_frame "the first frame" start_floor
+  fresh=$(wt_sig "${chair[@]}")
+  hover 137 116 "the chair"
+  xdotool click 1
+  sat() { changed "$fresh" "${chair[@]}"; }
+  wt_wait_frame "him seated" sat
+  wt_move 620 20
+  unlabelled() { ! label_at 137 116; }
+  wt_wait_frame "the chair's label gone" unlabelled
+  seated=$(wt_sig "${chair[@]}")
+  gc_escape
+  [[ -s $file ]] || wt_fail "Escape kept no run in $file"
+
+  said() { wt_at_least 30 "${feed[@]}" "$green"; }
+  gc_launch
+  resumed() { [[ $(wt_sig "${chair[@]}") == "$seated" ]] && said; }
+  wt_wait_frame "the run going on: him seated, and the feed's line" resumed
+  if [[ ${2:-} == signal ]]; then
+    rm -f "$file"
+    kill -TERM "$WT_PID"
+    wt_expect_exit0 "after SIGTERM"
+    [[ -s $file ]] || wt_fail "SIGTERM kept no run in $file"
+  else
+    gc_escape
+  fi
+
+  printf 'crunchtime-run 2-0000000000000000 0\nnot a run\n' >"$file"
+  gc_launch
+  dropped() { [[ $(wt_sig "${chair[@]}") == "$fresh" ]] && said; }
+  wt_wait_frame "a fresh run and the feed's line for the damaged one" dropped
+  gc_escape
+  [[ ! -s $WT_TMP/err ]] || wt_fail "the game wrote to stderr: $(cat "$WT_TMP/err")"
+  rm -f "$file"
+}
+
 # gc_broken_pictures FAULT...: missing, truncated, not-a-bmp.
 gc_broken_pictures() {
   # --- A broken picture stops the start-up: one line on stderr naming the

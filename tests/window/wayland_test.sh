@@ -41,4 +41,38 @@ wt_poll "$WT_DEADLINE" panel_shown || {
 xdotool mousemove "$((WT_X + 20))" "$((WT_Y + 300))"
 xdotool key Escape
 wt_expect_exit0 "Escape on Wayland"
+
+# The compositor gone under the running game: the same line and status as
+# a lost X display, and the run kept.
+rm -f run.txt
+wt_launch env -u DISPLAY WAYLAND_DISPLAY=crunchtime-test "$game"
+WT_WIN=$weston_win
+wt_poll "$WT_DEADLINE" panel_shown || wt_fail "the game did not show its panel again"
+pkill -KILL -x weston || wt_fail "no weston to end"
+wt_wait_exit || wt_fail "the game outlived its compositor"
+[[ $WT_STATUS == 1 ]] || wt_fail "status $WT_STATUS after losing the compositor"
+[[ $(wc -l <"$WT_TMP/err") == 1 ]] && grep -qF "lost the display crunchtime-test" "$WT_TMP/err" ||
+  wt_fail "not one line saying the display was lost: $(cat "$WT_TMP/err")"
+[[ -s run.txt ]] || wt_fail "the compositor gone: no run kept"
+
+# A Wayland socket that takes the connection and never answers: SIGTERM
+# still ends the game, at once.
+python3 -c '
+import os, socket, sys
+s = socket.socket(socket.AF_UNIX)
+s.bind(sys.argv[1])
+s.listen(8)
+held = []
+while True:
+    held.append(s.accept()[0])
+' "$XDG_RUNTIME_DIR/silent" &
+WT_PIDS="$WT_PIDS $!"
+wt_poll "$WT_DEADLINE" test -S "$XDG_RUNTIME_DIR/silent" || wt_fail "the silent socket did not start"
+wt_launch env -u DISPLAY WAYLAND_DISPLAY=silent "$game"
+sleep 0.5 # not waiting for anything: the game is to be inside its connect
+start=$SECONDS
+kill -TERM "$WT_PID"
+wt_wait_exit || wt_fail "the game outlived SIGTERM on a silent Wayland socket"
+((SECONDS - start <= 3)) || wt_fail "$((SECONDS - start)) s to end on SIGTERM"
+[[ $WT_STATUS == 1 ]] || wt_fail "status $WT_STATUS after SIGTERM on a silent Wayland socket"
 wt_log "passed"

@@ -1,0 +1,29 @@
+#include "platform/kept_run_file.h"
+
+#include "platform/platform.h"
+
+namespace plat {
+
+namespace {
+
+// Far above any run's size (some 4 KB): a larger file is not ours.
+constexpr size_t kMaxKeptRun = 64 * 1024;
+
+}  // namespace
+
+bool read_kept_run(std::string* text) {
+  return read_small_file(kKeptRunFile, kMaxKeptRun, text) == LineRead::kRead;
+}
+
+void write_kept_run(const std::string* text) {
+  if (text) {
+    write_small_file(kKeptRunFile, *text);
+    return;
+  }
+  // Only what we could take for a run: anything else under the name stays.
+  std::string old;
+  if (read_small_file(kKeptRunFile, kMaxKeptRun, &old) == LineRead::kRead)
+    remove_small_file(kKeptRunFile);
+}
+
+}  // namespace plat

@@ -60,12 +60,19 @@ EM_JS(int, js_read_key, (const char* key, char* out, int cap), {
 // the new bytes if it says so. Without locks this happens now and tells
 // whether it wrote; with them it happens when the lock comes, and 1 says
 // only that the write is on its way. The game's request is freed either way.
-EM_JS(int, js_write_key, (const char* key_ptr, const char* bytes, int len, void* pending,
+EM_JS(int, js_write_key, (const char* key_ptr, const char* bytes, int len, void* request,
                           char* head, int cap), {
   var key = UTF8ToString(key_ptr);
   var text = "";
   for (var i = 0; i < len; i++) text += String.fromCharCode(HEAPU8[bytes + i]);
   var done = false;
+  // Kept at once, beside the key, until the write under the lock is made:
+  // a page closed before the lock comes leaves it for the next start.
+  var pending = "crunchtime-pending:" + key;
+  try {
+    localStorage.setItem(pending, text);
+  } catch (e) {
+  }
   function attempt() {
     if (done) return 0;
     done = true;
@@ -77,14 +84,15 @@ EM_JS(int, js_write_key, (const char* key_ptr, const char* bytes, int len, void*
         have = Math.min(old.length, cap);
         for (var k = 0; k < have; k++) HEAPU8[head + k] = old.charCodeAt(k) & 255;
       }
-      if (_crunchtime_write_decide(pending, have)) {
+      if (_crunchtime_write_decide(request, have)) {
         localStorage.setItem(key, text);
         wrote = 1;
       }
+      if (localStorage.getItem(pending) === text) localStorage.removeItem(pending);
     } catch (e) {
       // No storage, or it is full: nothing written.
     }
-    _crunchtime_write_done(pending);
+    _crunchtime_write_done(request);
     return wrote;
   }
   if (typeof navigator === "object" && navigator.locks && navigator.locks.request) {
@@ -97,11 +105,33 @@ EM_JS(int, js_write_key, (const char* key_ptr, const char* bytes, int len, void*
   }
   return attempt();
 });
+
+// The line of a write still waiting for its lock, or left by a page closed
+// before it came: how many bytes, -1 when there is none.
+EM_JS(int, js_read_pending, (const char* key, char* out, int cap), {
+  var text = null;
+  try {
+    text = localStorage.getItem("crunchtime-pending:" + UTF8ToString(key));
+  } catch (e) {
+  }
+  if (text === null) return -1;
+  var n = Math.min(text.length, cap);
+  for (var i = 0; i < n; i++) HEAPU8[out + i] = text.charCodeAt(i) & 255;
+  return n;
+});
 // clang-format on
 
 }  // namespace
 
 namespace plat {
+
+bool pending_line(const std::string& path, std::string* line) {
+  char buf[kLineReadBytes];
+  const int n = js_read_pending(storage_key(path).c_str(), buf, kLineReadBytes);
+  if (n < 0) return false;
+  *line = first_line(std::string_view(buf, size_t(n)));
+  return true;
+}
 
 LineRead read_line_file(const std::string& path, std::string* line) {
   char buf[kLineReadBytes];

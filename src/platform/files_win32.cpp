@@ -238,6 +238,10 @@ bool write_line_file(const std::string& path, const std::string& line,
   return replace_file(path, line + "\r\n", replace, busy);
 }
 
+bool pending_line(const std::string& /*path*/, std::string* /*line*/) {
+  return false;  // every write is made before write_line_file() returns
+}
+
 LineRead read_small_file(const std::string& path, size_t max, std::string* bytes) {
   bool whole = false;
   const LineRead state = read_head(path, max, bytes, &whole);

@@ -4,13 +4,6 @@
 
 namespace plat {
 
-namespace {
-
-// Far above any run's size (some 4 KB): a larger file is not ours.
-constexpr size_t kMaxKeptRun = 64 * 1024;
-
-}  // namespace
-
 bool read_kept_run(std::string* text) {
   return read_small_file(kKeptRunFile, kMaxKeptRun, text) == LineRead::kRead;
 }

@@ -69,6 +69,11 @@ bool write_line_file(const std::string& path, const std::string& line,
                      const std::function<bool(const std::string* old_line)>& replace = {},
                      bool* busy = nullptr);
 
+// A line given to write_line_file() whose write has not been made yet and
+// may never be, where writes wait for a lock (the page's tabs): the caller
+// may count it as written and write it again. Elsewhere there is none.
+bool pending_line(const std::string& path, std::string* line);
+
 // Small files taken whole (the desktop's kept run): the bytes of a regular
 // file of at most `max` bytes; a longer one is unreadable.
 LineRead read_small_file(const std::string& path, size_t max, std::string* bytes);

@@ -148,7 +148,9 @@ EM_JS(void, js_show_error, (const char* message), {
 
 // The run's own key, apart from the line files' "crunchtime:" keys: nothing
 // done with it can reach the best score. Storage that cannot be used keeps
-// nothing, and the game goes on.
+// nothing, and the game goes on, the page saying so. One tab writes the
+// run: the one that took it last (its mark under 'crunchtime-run-tab').
+// Another that sees the run taken stops, and writes nothing any more.
 EM_JS(int, js_run_length, (), {
   try {
     var t = localStorage.getItem('crunchtime-run');
@@ -164,11 +166,36 @@ EM_JS(void, js_run_read, (char* out, int cap), {
   } catch (e) {
   }
 });
+EM_JS(void, js_run_take, (), {
+  Module.runTab = Date.now().toString(36) + Math.random().toString(36).slice(2);
+  try {
+    localStorage.setItem('crunchtime-run-tab', Module.runTab);
+  } catch (e) {
+  }
+  window.addEventListener('storage', function (e) {
+    if (e.key !== 'crunchtime-run-tab' || Module.runElsewhere) return;
+    if (e.newValue === null || e.newValue === Module.runTab) return;
+    Module.runElsewhere = true;
+    _crunchtime_run_taken();
+  });
+});
+EM_JS(int, js_run_ours, (), {
+  if (Module.runElsewhere) return 0;
+  try {
+    var t = localStorage.getItem('crunchtime-run-tab');
+    return t === null || t === Module.runTab ? 1 : 0;
+  } catch (e) {
+    return 0;
+  }
+});
 EM_JS(void, js_run_write, (const char* text), {
+  var kept = true;
   try {
     localStorage.setItem('crunchtime-run', UTF8ToString(text));
   } catch (e) {
+    kept = false;  // full, or refused
   }
+  if (Module.runKept) Module.runKept(kept);
 });
 EM_JS(void, js_run_forget, (), {
   try {
@@ -380,6 +407,7 @@ class WebBackend : public Backend {
   bool keeps_runs() const override { return true; }
 
   bool kept_run(std::string* text) override {
+    js_run_take();
     const int n = js_run_length();
     if (n < 0) return false;
     text->clear();
@@ -392,6 +420,7 @@ class WebBackend : public Backend {
   }
 
   void keep_run(const std::string* text) override {
+    if (!js_run_ours()) return;  // another tab took the run: it writes it
     if (text)
       js_run_write(text->c_str());
     else
@@ -543,6 +572,15 @@ bool prepare_process() {
 // The page says it may be frozen or thrown away (js_run_watch).
 extern "C" EMSCRIPTEN_KEEPALIVE void crunchtime_keep_run() {
   if (plat::g_game) plat::g_game->keep();
+}
+
+// Another tab took the run: this one stops where it stands and keeps
+// nothing more (the page says so and offers to take the run back).
+extern "C" EMSCRIPTEN_KEEPALIVE void crunchtime_run_taken() {
+  if (!plat::g_game) return;
+  plat::g_game = nullptr;
+  plat::shutdown();
+  plat::js_game_ended();
 }
 
 // Another tab changed the stored best: the panel shows it, as a start-up

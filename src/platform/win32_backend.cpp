@@ -52,6 +52,13 @@ F user32(const char* name) {
 
 class Win32Backend : public Backend {
  public:
+  bool run(Game& game) override {
+    running_ = &game;
+    const bool done = Backend::run(game);
+    running_ = nullptr;
+    return done;
+  }
+
   // The run in progress, beside the best score.
   bool keeps_runs() const override { return true; }
   bool kept_run(std::string* text) override { return read_kept_run(text); }
@@ -212,6 +219,7 @@ class Win32Backend : public Backend {
   }
 
  private:
+  Game* running_ = nullptr;  // while its frames run: what a session end keeps
   // Sends rows [first, last) of what the screen holds; a null `dc` takes
   // the window's own.
   bool paint(int first, int last, HDC dc) {
@@ -367,6 +375,11 @@ class Win32Backend : public Backend {
     switch (msg) {
       case WM_CLOSE:
         queue().close();
+        return true;
+      case WM_ENDSESSION:
+        // The session ends (a logout, a shutdown): Windows ends us after
+        // this returns, so the run is kept now.
+        if (wp && running_) running_->keep();
         return true;
       case WM_DESTROY:
         hwnd_ = nullptr;

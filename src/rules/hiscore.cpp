@@ -53,8 +53,16 @@ int parse_score(std::string_view line) {
 
 int read_hiscore() {
   std::string line;
-  if (!plat::read_first_line(kHighscoreFile, &line)) return 0;
-  return parse_score(line);
+  int best = plat::read_first_line(kHighscoreFile, &line) ? parse_score(line) : 0;
+  // A win whose write a closed page never made: it counts now, and the
+  // write is made again, taking its turn as any write does.
+  std::string pending;
+  if (plat::pending_line(kHighscoreFile, &pending)) {
+    const int won = parse_score(pending);
+    if (won > best) best = won;
+    write_hiscore(won);
+  }
+  return best;
 }
 
 bool write_hiscore(int value, bool* busy) {

@@ -868,7 +868,9 @@ def best_from_other_tab(p, base):
     start(p, base + "win/")
     here = p.d.current_window_handle
     p.d.switch_to.new_window("tab")
-    p.d.get(base + "win/")
+    # A page of the origin that keeps a best without taking the run (a game
+    # tab would take it, and this one would stop).
+    away(p, base)
     p.js("localStorage.setItem(arguments[0], '4321\\r\\n')", key)
     p.d.close()
     p.d.switch_to.window(here)
@@ -981,6 +983,125 @@ def saved_run(p, base):
     p.wait("the first frame of the new run", lambda: (p.state() or {}).get("framesShown", 0) > 0)
     check(p.state().get("savedRun") == "none" and seen(2) == 48 and not seen(0) & 64,
           "after Play again: %r, %d hours" % (p.state().get("savedRun"), seen(2)))
+    p.js("localStorage.clear()")
+
+
+def run_in_the_page(p, base):
+    # Escape in How to play only closes it; Escape in play ends the page
+    # with the run kept, which it offers to go on with or to give up; two
+    # tabs never write over each other's run; a full storage says so and
+    # the game plays on; a win followed at once by a reload keeps the best.
+    url = base + "win/"
+    run_key, best_key = "crunchtime-run", "crunchtime:highscore.txt"
+    seen = lambda i: p.js("return Module._crunchtime_test_seen(arguments[0])", i)
+    stored = lambda: p.js("return localStorage.getItem(arguments[0])", run_key)
+    border = lambda r, g, b: (r, g, b) == (255, 210, 127)
+
+    def new_page():
+        p.wait("the first frame of a new page", lambda: (p.state() or {}).get("framesShown", 0) > 0
+               and not p.js("return !!window.before"))
+
+    def click_button(name):
+        p.js("window.before = true")
+        p.d.find_element("id", name).click()
+        new_page()
+
+    start(p, url)
+    p.keys("h")
+    p.wait("the How to play box", lambda: p.count(20, 16, 600, 1, border) >= 500)
+    p.keys(Keys.ESCAPE)
+    p.wait("the box closed by Escape", lambda: p.count(20, 16, 600, 1, border) == 0)
+    p.animation_frames(3)
+    check(not p.state()["ended"], "Escape in How to play ended the game")
+
+    p.click(137, 116)
+    p.wait("him seated", lambda: seen(0) & 64)
+    p.keys(Keys.ESCAPE)
+    p.wait("the page to say the game has ended", lambda: p.state()["ended"])
+    shown = p.js("return [document.getElementById('again').textContent,"
+                 " getComputedStyle(document.getElementById('newrun')).display]")
+    check(shown[0] == "Go on with this run" and shown[1] != "none",
+          "after Escape the page offers %r" % shown)
+    click_button("again")
+    check(p.state().get("savedRun") == "restored" and seen(0) & 64,
+          "going on: %r, seated %s" % (p.state().get("savedRun"), bool(seen(0) & 64)))
+    p.keys(Keys.ESCAPE)
+    p.wait("the page to say the game has ended", lambda: p.state()["ended"])
+    click_button("newrun")
+    check(p.state().get("savedRun") == "none" and not seen(0) & 64,
+          "a new run: %r, seated %s" % (p.state().get("savedRun"), bool(seen(0) & 64)))
+    log("Escape: How to play closed; the run kept, gone on with and given up")
+
+    # Two tabs: the one that took the run last writes it; the other stops,
+    # writes nothing, and can take the run back.
+    p.click(137, 116)
+    p.wait("him seated", lambda: seen(0) & 64)
+    p.js("Module._crunchtime_keep_run()")
+    a = p.d.current_window_handle
+    p.d.switch_to.new_window("tab")
+    p.d.get(url)
+    new_page()
+    b = p.d.current_window_handle
+    check(p.state().get("savedRun") == "restored" and seen(0) & 64, "tab B did not take the run")
+    p.click(137, 116)
+    p.wait("him standing in tab B", lambda: not seen(0) & 64)
+    p.js("Module._crunchtime_keep_run()")
+    p.d.switch_to.window(a)
+    p.wait("tab A to stop", lambda: p.state()["ended"] == "elsewhere")
+    line = p.js("return document.getElementById('line').textContent")
+    check("another tab" in line, "tab A says %r" % line)
+    b_run = stored()  # tab B keeps it again as it is hidden: read after
+    check(b_run is not None and "\nstanding 1 \n" in b_run, "tab B's run is not kept")
+    p.js("Module._crunchtime_keep_run(); window.dispatchEvent(new Event('pagehide'))")
+    check(stored() == b_run, "the stopped tab wrote the run")
+    click_button("again")
+    check(p.state().get("savedRun") == "restored" and not seen(0) & 64,
+          "tab A took back %r, seated %s" % (p.state().get("savedRun"), bool(seen(0) & 64)))
+    p.click(137, 116)  # seated here, standing in the stale tab
+    p.wait("him seated in tab A", lambda: seen(0) & 64)
+    p.js("Module._crunchtime_keep_run()")
+    p.d.switch_to.window(b)
+    p.wait("tab B to stop", lambda: p.state()["ended"] == "elsewhere")
+    p.d.close()
+    p.d.switch_to.window(a)
+    check("\nstanding 0 \n" in stored(), "the closed stale tab wrote the run")
+    log("two tabs: each took the run in turn; the stale one wrote nothing")
+
+    # Storage full: the page says the run cannot be kept; the game goes on.
+    note = lambda: p.js("return document.getElementById('note').textContent")
+    p.js("localStorage.removeItem(arguments[0]); var i = 0;"
+         "[1 << 20, 1 << 14, 1 << 8, 8].forEach(function (n) {"
+         "  var s = 'x'.repeat(n);"
+         "  try { for (;;) localStorage.setItem('fill' + i++, s); } catch (e) {} });", run_key)
+    p.js("Module._crunchtime_keep_run()")
+    p.wait("the page to say the run cannot be kept", lambda: "cannot be kept" in note())
+    sat = seen(0) & 64
+    p.click(137, 116)
+    p.wait("the chair to act with storage full", lambda: seen(0) & 64 != sat)
+    p.js("Object.keys(localStorage).forEach(function (k) {"
+         " if (k.indexOf('fill') === 0) localStorage.removeItem(k); });"
+         "Module._crunchtime_keep_run()")
+    p.wait("the line gone once the run fits", lambda: "cannot be kept" not in note())
+    check(stored() is not None, "the run was not kept once it fitted")
+    log("storage full: said, played on, kept again once it fitted")
+
+    # A win and a reload in the same task: the best score is kept.
+    p.js("localStorage.removeItem(arguments[0])", best_key)
+    for n in range(10):
+        score = 1000 + n
+        p.js("window.before = true; Module._crunchtime_test_win(arguments[0]); location.reload();",
+             score)
+        new_page()
+        best = p.js("return Module._crunchtime_test_best()")
+        check(best == score, "try %d: the best after a win and a reload is %r, not %d" %
+              (n, best, score))
+    p.d.execute_async_script("""
+        var done = arguments[arguments.length - 1];
+        navigator.locks.request(arguments[0], function () {}).then(done);
+    """, best_key)
+    kept = p.js("return localStorage.getItem(arguments[0])", best_key)
+    check(kept == "1009\r\n", "storage keeps %r" % kept)
+    log("a win and a reload at once: 10 of 10 best scores kept")
     p.js("localStorage.clear()")
 
 
@@ -1283,6 +1404,7 @@ def main():
                           ("broken pages", lambda: broken_pages(p, url)),
                           ("page lines", lambda: page_lines(p, url)),
                           ("saved run", lambda: saved_run(p, url)),
+                          ("the run in the page", lambda: run_in_the_page(p, url)),
                           ("phone", lambda: phone(p, url, args.phone_shots)),
                           ("a run by taps", lambda: tap_run(p, url)),
                           ("pixel ratio 2", lambda: hidpi(p, url)),

@@ -114,6 +114,10 @@ if(CRUNCHTIME_TESTS AND NOT CRUNCHTIME_FUZZ)
   # The README's and the manual's How to play are the one text's.
   add_test(NAME how_to_play.copies COMMAND /usr/bin/python3 tools/how_to_play.py --check
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  # Counts the docs give (files to edit, Backend's virtuals, packages)
+  # against the code.
+  add_test(NAME docs.numbers COMMAND bash tests/docs/numbers_test.sh
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB WINDOW_TESTS CONFIGURE_DEPENDS tests/window/*.sh)
   foreach(script ${WINDOW_TESTS})
     get_filename_component(name ${script} NAME_WE)

@@ -21,8 +21,8 @@ bool start_up(std::string* error);
 void start_run();
 
 // The wait for the frame's slot, the exit test and, unless it ends the
-// loop, one frame (update, draw, show, the 1 ms sleep). False when the loop
-// ends.
+// loop, one frame (update, draw, show, and the 1 ms rest, which the next
+// wait takes). False when the loop ends.
 bool frame();
 
 // The tick at which the screen next changes with no input: the portrait's

@@ -60,6 +60,15 @@ if(WIN32)
       ENVIRONMENT WT_XSHOT=${CRUNCHTIME_XSHOT} RUN_SERIAL TRUE)
   endif()
 
+  # The installer: a silent install, the shortcut's program shown, a silent
+  # uninstall that leaves only the best score. Its own prefix.
+  if(CRUNCHTIME_TESTS)
+    add_test(NAME window.wine_setup COMMAND bash tests/win32/setup_test.sh ${SETUP_FILE}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    set_tests_properties(window.wine_setup PROPERTIES TIMEOUT 600 LABELS "window;wine"
+      ENVIRONMENT WT_XSHOT=${CRUNCHTIME_XSHOT} RUN_SERIAL TRUE)
+  endif()
+
   # The zip holds what a player needs, and the program asks Windows for
   # nothing but its own DLLs.
   if(CRUNCHTIME_TESTS)

@@ -32,6 +32,9 @@ generated=$(grep -o '`\(gfx\|docs\)/[^` ]*`' <<<"$item" | tr -d '`' | sort -u)
 (($(wc -l <<<"$generated") == $(number_of "$made"))) ||
   fail "the heading says $made made files, the list names: $(echo $generated)"
 for f in $named; do [[ -f $f ]] || fail "the item list names $f, which does not exist"; done
+# The README's pointer to that section gives the same counts.
+tr '\n' ' ' <README.md | grep -q "where to add an item ($sources *source files and $made made ones" ||
+  fail "the README's pointer to 'Adding an item' does not say $sources source files and $made made ones"
 # The files that hold a list per item or action must be among them.
 for f in src/state/items.def $(grep -l '^const TAction kActions\[\]' src/*/*.cpp); do
   grep -qxF "$f" <<<"$named" || fail "the item list does not name $f"

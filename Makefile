@@ -20,7 +20,8 @@
 #   make web        the browser build: a static folder, build/web/
 #   make web-run    serve build/web/ on 127.0.0.1:WEB_PORT (default 8000)
 #   make windows    the Windows program, cross-built with mingw-w64:
-#                   build/windows/crunchtime.exe and crunchtime-windows.zip
+#                   build/windows/crunchtime.exe, crunchtime-windows.zip and
+#                   the installer crunchtime-setup.exe (NSIS)
 #   make format     clang-format over the sources
 #   make clean      remove build/
 #
@@ -86,7 +87,7 @@ build-windows:
 
 windows: deps-windows
 	cmake --preset windows
-	cmake --build --preset windows -j$(JOBS) --target crunchtime_zip
+	cmake --build --preset windows -j$(JOBS) --target crunchtime_zip crunchtime_setup
 
 web: deps-web
 	@$(MAKE) --no-print-directory build-web

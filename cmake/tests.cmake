@@ -60,6 +60,15 @@ if(WIN32)
       ENVIRONMENT WT_XSHOT=${CRUNCHTIME_XSHOT} RUN_SERIAL TRUE)
   endif()
 
+  # The installer: a silent install, the shortcut's program shown, a silent
+  # uninstall that leaves only the best score. Its own prefix.
+  if(CRUNCHTIME_TESTS)
+    add_test(NAME window.wine_setup COMMAND bash tests/win32/setup_test.sh ${SETUP_FILE}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    set_tests_properties(window.wine_setup PROPERTIES TIMEOUT 600 LABELS "window;wine"
+      ENVIRONMENT WT_XSHOT=${CRUNCHTIME_XSHOT} RUN_SERIAL TRUE)
+  endif()
+
   # The zip holds what a player needs, and the program asks Windows for
   # nothing but its own DLLs.
   if(CRUNCHTIME_TESTS)
@@ -113,6 +122,10 @@ if(CRUNCHTIME_TESTS AND NOT CRUNCHTIME_FUZZ)
   endif()
   # The README's and the manual's How to play are the one text's.
   add_test(NAME how_to_play.copies COMMAND /usr/bin/python3 tools/how_to_play.py --check
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  # Counts the docs give (files to edit, Backend's virtuals, packages)
+  # against the code.
+  add_test(NAME docs.numbers COMMAND bash tests/docs/numbers_test.sh
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB WINDOW_TESTS CONFIGURE_DEPENDS tests/window/*.sh)
   foreach(script ${WINDOW_TESTS})

@@ -30,6 +30,22 @@ add_custom_command(OUTPUT ${ZIP_FILE}
   COMMENT "Packing build/windows/crunchtime-windows.zip")
 add_custom_target(crunchtime_zip ALL DEPENDS ${ZIP_FILE})
 
+# The installer, crunchtime-setup.exe (pkg/windows/crunchtime.nsi): the
+# same program and pictures, installed for the player with a Start menu
+# entry and an uninstaller.
+find_program(MAKENSIS makensis REQUIRED)
+file(STRINGS debian/changelog CHANGELOG_TOP LIMIT_COUNT 1)
+string(REGEX REPLACE "^[^(]*\\(([0-9.]+).*" "\\1" GAME_VERSION "${CHANGELOG_TOP}")
+set(SETUP_FILE ${CMAKE_CURRENT_BINARY_DIR}/crunchtime-setup.exe)
+add_custom_command(OUTPUT ${SETUP_FILE}
+  COMMAND ${MAKENSIS} -V2 -DVERSION=${GAME_VERSION} -DEXE=$<TARGET_FILE:crunchtime>
+    -DSRC=${CMAKE_CURRENT_SOURCE_DIR} -DOUTFILE=${SETUP_FILE}
+    ${CMAKE_CURRENT_SOURCE_DIR}/pkg/windows/crunchtime.nsi
+  DEPENDS crunchtime ${GFX_FILES} pkg/windows/README.txt pkg/windows/crunchtime.nsi
+    pkg/windows/crunchtime.ico debian/changelog
+  COMMENT "Building build/windows/crunchtime-setup.exe")
+add_custom_target(crunchtime_setup ALL DEPENDS ${SETUP_FILE})
+
 # The floor the idle figures of Wine are held against
 # (scripts/wine_idle_cost.sh): a minimal Win32 program waking every 500 ms.
 add_executable(bare_win32 WIN32 tests/win32/bare_win32.cpp)

@@ -28,13 +28,14 @@ web_packages=(cmake ninja-build make emscripten libstb-dev python3)
 # The Windows program is cross-built with mingw-w64 (its posix flavour, for
 # std::thread) and statically linked; its tests are built with GoogleTest
 # from Debian's sources and run under Wine (fonts-wine for its captions and
-# message boxes).
-windows_packages=(cmake ninja-build make libstb-dev g++-mingw-w64-x86-64-posix googletest zip)
+# message boxes). nsis's makensis builds the installer.
+windows_packages=(cmake ninja-build make libstb-dev g++-mingw-w64-x86-64-posix googletest zip nsis)
 # xfonts-base: SDL's message boxes need X's core fonts to open at all, and
 # the window tests answer, signal and measure real boxes. weston (with
 # libdecor's plugin, which SDL's Wayland windows draw their frames with):
-# the game on a Wayland desktop, nested in Xvfb.
-test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libx11-dev libxtst-dev zlib1g-dev clang
+# the game on a Wayland desktop, nested in Xvfb. autopkgtest runs
+# debian/tests in the package test.
+test_packages=("${package_packages[@]}" autopkgtest libgtest-dev libgmock-dev libx11-dev libxtst-dev zlib1g-dev clang
   libbenchmark-dev xvfb xdotool xfonts-base evilwm x11-utils weston libdecor-0-plugin-1-cairo
   "${web_packages[@]}" chromium chromium-driver
   python3-selenium python3-pil "${windows_packages[@]}" wine wine64 fonts-wine unzip)

@@ -230,7 +230,9 @@ std::unique_ptr<Image> load_image(const std::string& path, int cell_w, int cell_
   }
   if (!img && error) {
     try {
-      *error = path + " in " + working_folder() + ": " + why;
+      // An absolute path says where it is by itself.
+      const bool absolute = !path.empty() && (path[0] == '/' || path[0] == '\\');
+      *error = absolute ? path + ": " + why : path + " in " + working_folder() + ": " + why;
     } catch (...) {
       // No memory even for the message: the caller still sees the failure.
     }

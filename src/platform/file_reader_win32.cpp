@@ -63,13 +63,17 @@ void set_base_folder(const std::wstring& folder) {
 }
 
 std::wstring file_path(const std::string& path) {
+  return path_in(g_base_folder, path);
+}
+
+std::wstring path_in(const std::wstring& folder, const std::string& path) {
   std::wstring p = widen(path);
-  if (g_base_folder.empty() || p.empty() || p[0] == L'\\' || p[0] == L'/' ||
+  if (folder.empty() || p.empty() || p[0] == L'\\' || p[0] == L'/' ||
       (p.size() > 1 && p[1] == L':'))
     return p;
   for (wchar_t& c : p)
     if (c == L'/') c = L'\\';
-  std::wstring full = g_base_folder + L'\\' + p;
+  std::wstring full = folder + L'\\' + p;
   // Past MAX_PATH only the \\?\ form opens, with room left for the names a
   // writer adds to it (".tmpXXXXXX", ".lock").
   if (full.size() + 12 >= MAX_PATH && !starts_with(full, L"\\\\?\\"))

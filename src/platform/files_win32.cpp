@@ -24,6 +24,25 @@ constexpr char kLockText[] =
     "crunchtime: two games in this folder take turns on this file to keep\r\n"
     "highscore.txt. It may be deleted while no game runs.\r\n";
 
+// Where line files are kept when not in the base folder: the player's own
+// folder of an installed copy.
+std::wstring g_line_folder;
+
+std::wstring line_path(const std::string& path) {
+  return g_line_folder.empty() ? file_path(path) : path_in(g_line_folder, path);
+}
+
+// %APPDATA%\crunchtime, made if need be; empty when there is none.
+std::wstring player_folder() {
+  wchar_t appdata[MAX_PATH];
+  const DWORD n = GetEnvironmentVariableW(L"APPDATA", appdata, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return {};
+  std::wstring folder = std::wstring(appdata, n) + L"\\crunchtime";
+  if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+    return {};
+  return folder;
+}
+
 class Handle {
  public:
   explicit Handle(HANDLE h = INVALID_HANDLE_VALUE) : h_(h) {}
@@ -164,7 +183,7 @@ namespace {
 // The first `max` bytes of a file on a disk; `whole` says whether that was
 // all of it.
 LineRead read_head(const std::string& path, size_t max, std::string* bytes, bool* whole) {
-  const std::wstring name = file_path(path);
+  const std::wstring name = line_path(path);
   Handle file(CreateFileW(name.c_str(), GENERIC_READ,
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -195,7 +214,7 @@ LineRead read_head(const std::string& path, size_t max, std::string* bytes, bool
 
 bool replace_file(const std::string& path, std::string_view bytes,
                   const std::function<bool(const std::string* old_line)>& replace, bool* busy) {
-  const std::wstring wpath = file_path(path);
+  const std::wstring wpath = line_path(path);
   FileLock lock(wpath);
   if (busy) *busy = lock.busy();
   if (!lock.held()) return false;
@@ -253,7 +272,7 @@ bool write_small_file(const std::string& path, const std::string& bytes) {
 }
 
 bool remove_small_file(const std::string& path) {
-  const std::wstring wpath = file_path(path);
+  const std::wstring wpath = line_path(path);
   FileLock lock(wpath);
   if (!lock.held()) return false;
   return DeleteFileW(wpath.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
@@ -272,7 +291,13 @@ void use_program_folder() {
     exe.resize(exe.size() * 2);
   }
   const size_t slash = exe.find_last_of(L"\\/");
-  if (slash != std::wstring::npos) set_base_folder(exe.substr(0, slash));
+  if (slash == std::wstring::npos) return;
+  const std::wstring folder = exe.substr(0, slash);
+  set_base_folder(folder);
+  // Without a folder of the player's (no %APPDATA%), the score stays beside
+  // the program, as the zip's does.
+  const std::wstring mark = path_in(folder, narrow(kInstalledMark));
+  if (GetFileAttributesW(mark.c_str()) != INVALID_FILE_ATTRIBUTES) g_line_folder = player_folder();
 }
 
 }  // namespace plat

@@ -42,6 +42,11 @@ class Chance {
 
 // ---------------------------------------------------------------- files
 
+// Where the pictures are read from, ending in a slash: "gfx/" beside the
+// game, or the absolute folder CRUNCHTIME_PICTURES names (the installed
+// command sets it, so a player's folder needs no link to the pictures).
+std::string pictures_folder();
+
 // A line file as found: missing, read, or there but not to be read (not a
 // regular file, no permission, a read error).
 enum class LineRead { kMissing, kRead, kUnreadable };

@@ -19,10 +19,16 @@ std::string error_text(unsigned long code);
 // working folder.
 void set_base_folder(const std::wstring& folder);
 // The Windows program's files (pictures, the best score) are found beside
-// it wherever it is started from, and named so in messages.
+// it wherever it is started from, and named so in messages. An installed
+// copy (kInstalledMark beside it, which the installer writes) keeps the
+// best score in the player's own folder, %APPDATA%\crunchtime, which its
+// uninstaller leaves alone.
 void use_program_folder();
+constexpr wchar_t kInstalledMark[] = L"installed.txt";
 // `path` as Windows is to open it: taken from the base folder when relative,
 // and in the \\?\ form when it would be too long for the plain one.
 std::wstring file_path(const std::string& path);
+// The same from `folder` (none: `path` as it is).
+std::wstring path_in(const std::wstring& folder, const std::string& path);
 
 }  // namespace plat

@@ -115,8 +115,8 @@ bool draw_if_changed() {
   return true;
 }
 
-// Draws if the picture changed, shows it, sleeps the frame's millisecond;
-// notes whether the frame was still. True: the loop goes on.
+// Draws if the picture changed, shows it, asks for the frame's 1 ms rest
+// (slept in the next wait, not here); notes whether the frame was still. True: the loop goes on.
 bool show_frame();
 
 }  // namespace

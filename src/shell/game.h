@@ -25,8 +25,8 @@ void start_run();
 int runs_started();
 
 // The wait for the frame's slot, the exit test and, unless it ends the
-// loop, one frame (update, draw, show, the 1 ms sleep). False when the loop
-// ends.
+// loop, one frame (update, draw, show, and the 1 ms rest, which the next
+// wait takes). False when the loop ends.
 bool frame();
 
 // The tick at which the screen next changes with no input: the portrait's

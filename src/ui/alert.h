@@ -1,5 +1,5 @@
 // The modal notice box. What raising one does to the narrator is the
-// rules' (raise_alert in rules/needs.h).
+// rules' (raise_alert in rules/alerts.h).
 #pragma once
 
 #include <string>

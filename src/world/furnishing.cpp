@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace {
 
 struct PictureRow {
@@ -48,9 +50,10 @@ bool load_pictures(std::string* error) {
   // Set here, not trusted from before: the mask is read only while decoding.
   draw::set_mask_color(255, 0, 255);
   std::vector<std::unique_ptr<draw::Image>> pictures;
+  const std::string folder = plat::pictures_folder();
   for (const PictureRow& row : kPictures) {
-    auto img = draw::load_image(std::string("gfx/") + row.file + ".bmp", row.cell_w, row.cell_h,
-                                row.cells, error);
+    auto img =
+        draw::load_image(folder + row.file + ".bmp", row.cell_w, row.cell_h, row.cells, error);
     if (!img) return false;
     pictures.push_back(std::move(img));
   }

@@ -2,7 +2,8 @@
 # The Debian package as a player gets it: made by `make package`
 # (dpkg-buildpackage from debian/; lintian errors and warnings fail it),
 # installed with dpkg -i, its command started from an unrelated folder with a
-# scratch HOME, then removed without a trace.
+# scratch HOME, debian/tests run by autopkgtest, then purged without a
+# trace but the player's best score.
 # $1 is the game binary of the test build (its folder holds xshot).
 #
 # Installing needs root, so anyone else is told it is skipped (status 77).
@@ -133,12 +134,12 @@ run_launcher nodisplay HOME="$home"
 # relative ones not at all.
 odd='odd dir/-n $(touch pwned) `touch pwned2` *'
 run_launcher odd XDG_DATA_HOME="$WT_TMP/$odd" HOME=/nonexistent
-[[ -L $WT_TMP/$odd/crunchtime/gfx && $(readlink "$WT_TMP/$odd/crunchtime/gfx") == "$pictures" ]] ||
-  wt_fail "no gfx link under an XDG_DATA_HOME with spaces and shell syntax ($err)"
+[[ -d $WT_TMP/$odd/crunchtime ]] ||
+  wt_fail "no player folder under an XDG_DATA_HOME with spaces and shell syntax ($err)"
 home=$WT_TMP/relative-home
 mkdir -p "$home"
 run_launcher relative XDG_DATA_HOME=relative HOME="$home"
-[[ -L $home/.local/share/crunchtime/gfx ]] || wt_fail "a relative XDG_DATA_HOME was not ignored"
+[[ -d $home/.local/share/crunchtime ]] || wt_fail "a relative XDG_DATA_HOME was not ignored"
 [[ -z $(ls -A "$elsewhere") ]] || wt_fail "the launcher left files in its start folder: $(ls -A "$elsewhere")"
 [[ -z $(find "$WT_TMP" -name 'pwned*') ]] ||
   wt_fail "a path from the environment ran a command"
@@ -154,8 +155,15 @@ run_launcher nohome HOME=
 # ---------------------------------------------------------------- play
 
 home=$WT_TMP/home
-mkdir -p "$home"
 folder=$home/.local/share/crunchtime
+# What an earlier version left: its gfx link goes at the next start.
+mkdir -p "$folder"
+ln -s "$pictures" "$folder/gfx"
+# A gfx folder of the player's own is not ours to take.
+mine=$WT_TMP/mine-home/.local/share/crunchtime
+mkdir -p "$mine/gfx"
+run_launcher mine HOME="$WT_TMP/mine-home"
+[[ -d $mine/gfx && ! -L $mine/gfx ]] || wt_fail "the player's own gfx folder was touched"
 wt_start_display
 wt_launch env -u XDG_DATA_HOME HOME="$home" "$launcher"
 wt_find_window
@@ -172,16 +180,33 @@ wt_key Escape
 wt_expect_exit0 "after Escape"
 [[ ! -s $WT_TMP/err ]] || wt_fail "stderr: $(cat "$WT_TMP/err")"
 [[ -d $folder && ! -L $folder ]] || wt_fail "no player folder $folder"
-[[ -L $folder/gfx && $(readlink "$folder/gfx") == "$pictures" ]] ||
-  wt_fail "$folder/gfx is not a link to $pictures"
+[[ ! -e $folder/gfx && ! -L $folder/gfx ]] || wt_fail "the earlier version's $folder/gfx link is still there"
+# A best score of the player's, to outlive the package.
+echo 1234 >"$folder/highscore.txt"
 [[ -z $(ls -A "$elsewhere") ]] || wt_fail "the game left files in its start folder"
+
+# ---------------------------------------------------------------- autopkgtest
+
+# debian/tests as Debian's CI runs them, on this machine (the null runner):
+# autopkgtest unpacks the source package, installs what the tests depend
+# on, and runs them against the package installed above.
+dsc=$root/build/package/crunchtime_$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version).dsc
+[[ -f $dsc ]] || wt_fail "no $dsc"
+autopkgtest --output-dir "$WT_TMP/autopkgtest" "$deb" "$dsc" -- null \
+  >"$WT_TMP/autopkgtest.log" 2>&1 || {
+  tail -n 40 "$WT_TMP/autopkgtest.log" >&2
+  wt_fail "autopkgtest failed"
+}
+grep -qE '^play +PASS$' "$WT_TMP/autopkgtest/summary" ||
+  wt_fail "autopkgtest's summary: $(cat "$WT_TMP/autopkgtest/summary")"
+wt_log "autopkgtest: $(tr '\n' ' ' <"$WT_TMP/autopkgtest/summary")"
 
 # ---------------------------------------------------------------- remove
 
 cd "$root"
-dpkg_locked -r crunchtime || wt_fail "dpkg -r failed"
+dpkg_locked -P crunchtime || wt_fail "dpkg -P failed"
 ours=0
-[[ $(status_of) == not-installed || -z $(status_of) ]] || wt_fail "after dpkg -r the package is '$(status_of)'"
+[[ $(status_of) == not-installed || -z $(status_of) ]] || wt_fail "after dpkg -P the package is '$(status_of)'"
 left=()
 while IFS= read -r path; do
   if [[ -d $path && ! -L $path ]] && ! grep -qxF "$path" "$WT_TMP/new"; then
@@ -189,6 +214,10 @@ while IFS= read -r path; do
   fi
   if [[ -e $path || -L $path ]]; then left+=("$path"); fi
 done <"$WT_TMP/paths"
-((${#left[@]} == 0)) || wt_fail "left after dpkg -r: ${left[*]}"
+((${#left[@]} == 0)) || wt_fail "left after dpkg -P: ${left[*]}"
+# The player's folder is still whole, and nothing in it points nowhere.
+[[ $(cat "$folder/highscore.txt") == 1234 ]] || wt_fail "the best score did not outlive the package"
+dangling=$(find "$WT_TMP" -xtype l)
+[[ -z $dangling ]] || wt_fail "links left dangling after dpkg -P: $dangling"
 
 wt_log "passed: $(wc -l <"$WT_TMP/paths") paths installed and removed again"

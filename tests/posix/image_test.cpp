@@ -211,19 +211,23 @@ TEST(Image, ErrorsNameTheFile) {
       {"upside.bmp", upside, 0, 0, 0, "188x-2147483648"},
       {"offset.bmp", offset, 0, 0, 0, "bad BMP pixel offset 240"},
   };
-  const std::string folder = std::filesystem::current_path().string();
+  // The paths are absolute: they say where the file is without the folder.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string path = write_file(c.name, c.bytes);
     std::string error;
     EXPECT_EQ(draw::load_image(path, c.cw, c.ch, c.cells, &error), nullptr);
-    EXPECT_EQ(error.rfind(path + " in " + folder + ": ", 0), 0u) << error;
+    EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
     EXPECT_NE(error.find(c.want), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
   }
   std::string error;
   EXPECT_EQ(draw::load_image(testing::TempDir() + "no/such.bmp", &error), nullptr);
-  EXPECT_EQ(error, testing::TempDir() + "no/such.bmp in " + folder + ": No such file or directory");
+  EXPECT_EQ(error, testing::TempDir() + "no/such.bmp: No such file or directory");
+  // A relative one is named with the folder it was taken from.
+  EXPECT_EQ(draw::load_image("no/such.bmp", &error), nullptr);
+  EXPECT_EQ(error, "no/such.bmp in " + std::filesystem::current_path().string() +
+                       ": No such file or directory");
   auto ok = draw::load_image(write_file("ok.bmp", good), 94, 100, 2, &error);
   ASSERT_NE(ok, nullptr) << error;
   EXPECT_EQ(ok->cells, 2);

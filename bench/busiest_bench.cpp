@@ -51,6 +51,9 @@ void BM_Busiest_Shown(benchmark::State& state) {
   std::vector<uint32_t> screen(size_t(w) * size_t(h));
   plat::ShownFrame shown;
   const plat::Fit fit = plat::Fit::of(w, h);
+  // The busiest frame draws the same pixels each time: once the first is
+  // out, no row differs and nothing is scaled. The rows sent say so.
+  double rows = 0;
   for (auto _ : state) {
     refresh_feed();
     plat::canvas().pixels();
@@ -59,8 +62,10 @@ void BM_Busiest_Shown(benchmark::State& state) {
     const plat::RowBand band = k == 1
                                    ? shown.copy(c, screen.data(), size_t(w) * 4, w, h)
                                    : shown.copy_scaled(c, screen.data(), size_t(w) * 4, w, h, fit);
+    rows += band.empty() ? 0 : band.last - band.first;
     benchmark::DoNotOptimize(band);
   }
+  state.counters["rows_sent"] = benchmark::Counter(rows, benchmark::Counter::kAvgIterations);
   plat::shutdown();
 }
 BENCHMARK(BM_Busiest_Shown)->Arg(1)->Arg(2)->Arg(3);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "draw/draw.h"
-#include "platform/headless_backend.h"
 #include "platform/backend_common.h"
+#include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "scene.h"
 #include "shell/game.h"
@@ -27,9 +27,10 @@ void BM_WholeFrameFill(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeFrameFill);
 
-// Sending a frame whose every row changed to the screen, at 1, 2 and 3
-// device pixels a game pixel: what the window adds to the busiest frame
-// when it is shown scaled (the changed band is the whole frame here).
+// Sending a frame to a screen that lost what it showed (the first show, an
+// expose, full screen), at 1, 2 and 3 device pixels a game pixel: every
+// row goes out, copied and scaled. Each frame differs from the one before,
+// and the benchmark fails unless every row of every frame was sent.
 void BM_ShowWholeFrame(benchmark::State& state) {
   const int k = int(state.range(0));
   draw::Canvas a, b;
@@ -42,16 +43,58 @@ void BM_ShowWholeFrame(benchmark::State& state) {
   plat::ShownFrame shown;
   const plat::Fit fit = plat::Fit::of(w, h);
   bool flip = false;
+  long short_sends = 0;
   for (auto _ : state) {
     const draw::Canvas& c = flip ? a : b;
     flip = !flip;
+    shown.lose();
     const plat::RowBand band = k == 1
                                    ? shown.copy(c, screen.data(), size_t(w) * 4, w, h)
                                    : shown.copy_scaled(c, screen.data(), size_t(w) * 4, w, h, fit);
-    benchmark::DoNotOptimize(band);
+    short_sends += band.first != 0 || band.last != h;
+    benchmark::DoNotOptimize(screen.data());
   }
+  const uint32_t last = (flip ? b : a).pixel(0, 0);
+  if (short_sends || (screen.front() & 0xFFFFFF) != (last & 0xFFFFFF) ||
+      (screen.back() & 0xFFFFFF) != (last & 0xFFFFFF))
+    state.SkipWithError("a frame was not sent whole");
 }
 BENCHMARK(BM_ShowWholeFrame)->Arg(1)->Arg(2)->Arg(3);
+
+// The usual send: only a band of rows changed since the last frame (69
+// rows, the size of the feed's lines and a label), at 1x, 2x and 3x. The
+// band is drawn anew in another shade each frame; the benchmark fails
+// unless exactly that band went out, scaled, every time.
+void BM_ShowChangedBand(benchmark::State& state) {
+  const int k = int(state.range(0));
+  constexpr int kTop = 200, kRows = 69;
+  draw::Canvas c;
+  c.set_clear_color(10, 20, 30);
+  c.cls();
+  const int w = draw::kWindowWidth * k, h = draw::kWindowHeight * k;
+  std::vector<uint32_t> screen(size_t(w) * size_t(h));
+  plat::ShownFrame shown;
+  const plat::Fit fit = plat::Fit::of(w, h);
+  const auto send = [&] {
+    return k == 1 ? shown.copy(c, screen.data(), size_t(w) * 4, w, h)
+                  : shown.copy_scaled(c, screen.data(), size_t(w) * 4, w, h, fit);
+  };
+  send();  // the whole first frame
+  int shade = 0;
+  long wrong = 0;
+  for (auto _ : state) {
+    shade = (shade + 1) & 127;
+    c.set_color(shade, 255 - shade, 40);
+    c.rect(0, kTop, draw::kWindowWidth, kRows);
+    const plat::RowBand band = send();
+    wrong += band.first != kTop * k || band.last != (kTop + kRows) * k;
+    benchmark::DoNotOptimize(screen.data());
+  }
+  const uint32_t want = c.pixel(5, kTop + 1) & 0xFFFFFF;
+  if (wrong || (screen[size_t(kTop * k + 1) * size_t(w) + 5] & 0xFFFFFF) != want)
+    state.SkipWithError("the changed band was not sent, or more was");
+}
+BENCHMARK(BM_ShowChangedBand)->Arg(1)->Arg(2)->Arg(3);
 
 // The same fill as a plain std::fill of 32-bit pixels, which compiles to
 // one 4-byte store per pixel (cls did this until it stored four pixels at

@@ -174,6 +174,11 @@ wt_expect_exit0 "after Escape"
 [[ -d $folder && ! -L $folder ]] || wt_fail "no player folder $folder"
 [[ -L $folder/gfx && $(readlink "$folder/gfx") == "$pictures" ]] ||
   wt_fail "$folder/gfx is not a link to $pictures"
+[[ -L $folder/sfx && $(readlink "$folder/sfx") == "${pictures%/gfx}/sfx" ]] ||
+  wt_fail "$folder/sfx is not a link to the installed sounds"
+for f in "$root"/sfx/*.wav; do
+  cmp -s "$f" "${pictures%/gfx}/sfx/${f##*/}" || wt_fail "sfx/${f##*/} is not installed as built"
+done
 [[ -z $(ls -A "$elsewhere") ]] || wt_fail "the game left files in its start folder"
 
 # ---------------------------------------------------------------- remove

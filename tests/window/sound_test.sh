@@ -24,19 +24,22 @@ print(max(abs(v) for v in a))' "$audio"
 heard() { [[ -s $audio ]] && (($(peak) > 3000)); }
 
 # The kettle (world (-170, 0), 32 x 32) in the kitchen (world (-100, 50)).
+# Coffee may bring the notice that he has had too much: a click on the
+# panel takes it away, and the kettle's label shows again once it is gone.
 kettle=(40 236 36 36)
 click_kettle() {
   local before
+  hover 57 253 "the kettle"
   before=$(wt_sig "${kettle[@]}")
   xdotool click 1
   wt_wait_frame "the kettle to turn" changed "$before" "${kettle[@]}"
+  wt_click 620 20
 }
 
 wt_start_display
 gc_play_folder
 gc_launch
 wt_click 133 301
-hover 57 253 "the kettle"
 [[ ! -e $audio ]] || wt_fail "the audio device was open before anything happened"
 click_kettle # coffee
 wt_poll "$WT_DEADLINE" heard || wt_fail "no coffee heard: peak $(peak) in $(stat -c %s "$audio" 2>/dev/null) bytes"
@@ -46,7 +49,6 @@ wt_log "the kettle heard: peak $(peak)"
 wt_key m
 wt_poll "$WT_DEADLINE" grep -qs '^off' sound.txt || wt_fail "M did not keep sound off"
 rm -f "$audio"
-hover 57 253 "the kettle"
 click_kettle # off
 click_kettle # coffee again, unheard: the device is opened in the frame of the click
 [[ ! -e $audio ]] || wt_fail "sound after M: peak $(peak)"
@@ -56,7 +58,6 @@ wt_expect_exit0 "after Escape"
 # The next start keeps sound off.
 gc_launch
 wt_click 133 301
-hover 57 253 "the kettle"
 click_kettle
 [[ ! -e $audio ]] || wt_fail "sound at the next start after M: peak $(peak)"
 [[ ! -s $WT_TMP/err ]] || wt_fail "stderr: $(cat "$WT_TMP/err")"

@@ -54,6 +54,21 @@ void watch_display_connection(const char* display) {
   if (set) reinterpret_cast<SetHandler>(set)(on_lost_display);
 }
 
+// ALSA's library tells stderr why a machine has no sound card, several
+// lines of it; the game then just plays nothing, and says nothing. The
+// library SDL loads for its alsa driver is loaded here first and told to
+// keep quiet, so no ALSA header or link is needed.
+void quiet_alsa_errors(const char*, int, const char*, int, const char*, ...) {}
+
+void keep_alsa_quiet() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+  if (!alsa) return;
+  if (void* set = dlsym(alsa, "snd_lib_error_set_handler"))
+    reinterpret_cast<SetHandler>(set)(quiet_alsa_errors);
+}
+
 // A signal while a box waits ends the program with the error's status:
 // SDL would turn it into a quit event that nobody reads meanwhile.
 void end_on_signal(int) {
@@ -453,6 +468,7 @@ class SdlBackend : public Backend {
 
   bool open_audio() {
     if (no_audio_) return false;
+    keep_alsa_quiet();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       no_audio_ = true;
       return false;

@@ -41,9 +41,15 @@ gc_play_folder
 gc_launch
 wt_click 133 301
 [[ ! -e $audio ]] || wt_fail "the audio device was open before anything happened"
+threads() { ls "/proc/$WT_PID/task" | wc -l; }
+idle_threads=$(threads)
 click_kettle # coffee
 wt_poll "$WT_DEADLINE" heard || wt_fail "no coffee heard: peak $(peak) in $(stat -c %s "$audio" 2>/dev/null) bytes"
-wt_log "the kettle heard: peak $(peak)"
+wt_log "the kettle heard: peak $(peak), threads $(threads) (idle $idle_threads)"
+# Once it has played, the device closes: no audio thread is left to wake
+# the idle game.
+idle_again() { (($(threads) <= idle_threads)); }
+wt_poll "$WT_DEADLINE" idle_again || wt_fail "$(threads) threads after the cue, $idle_threads before"
 
 # M: what plays stops, nothing more is heard, and the choice is kept.
 wt_key m

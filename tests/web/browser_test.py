@@ -933,8 +933,10 @@ def sound(p, url):
     p.click(133, 301)  # the kitchen
     click_kettle()
     p.wait("a sound started after the kettle", lambda: started() > 0)
-    check(p.js("return Module.sound.ctx && Module.sound.ctx.state") in ("running", "suspended"),
-          "the audio context is %r" % p.js("return Module.sound.ctx && Module.sound.ctx.state"))
+    # Once it has played, the context is suspended: the idle page keeps no
+    # audio thread busy.
+    p.wait("the audio context suspended after the cue",
+           lambda: p.js("return Module.sound.ctx.state") == "suspended", 10)
     p.keys("m")
     p.wait("the Sound button to say off", lambda: button() == "Sound off", 10)
     n = started()

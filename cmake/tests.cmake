@@ -120,6 +120,15 @@ if(CRUNCHTIME_TESTS AND NOT CRUNCHTIME_FUZZ)
         rm -rf "$d"; exit $s]] $<TARGET_FILE:gfxgen>
       WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
+  # The committed sound cues are exactly what the sound tool makes, one for
+  # each cue.
+  if(TARGET sfxgen)
+    add_test(NAME sfxgen.reproduces_sfx
+      COMMAND bash -c [[d=$(mktemp -d) && "$0" "$d" && n=0 &&
+        for f in sfx/*.wav; do cmp "$f" "$d/${f#sfx/}" || exit 1; n=$((n+1)); done;
+        test "$n" = "$(ls "$d" | wc -l)"; s=$?; rm -rf "$d"; exit $s]] $<TARGET_FILE:sfxgen>
+      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
   # The README's and the manual's How to play are the one text's.
   add_test(NAME how_to_play.copies COMMAND /usr/bin/python3 tools/how_to_play.py --check
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})

@@ -14,6 +14,7 @@ set_source_files_properties(pkg/windows/crunchtime.rc PROPERTIES
 # What a player downloads: crunchtime-windows.zip with crunchtime/ holding
 # the program, its pictures and a README.txt (with Windows line ends).
 file(GLOB GFX_FILES CONFIGURE_DEPENDS gfx/*.bmp)
+file(GLOB SFX_FILES CONFIGURE_DEPENDS sfx/*.wav)
 set(ZIP_DIR ${CMAKE_CURRENT_BINARY_DIR}/zip)
 set(ZIP_FILE ${CMAKE_CURRENT_BINARY_DIR}/crunchtime-windows.zip)
 add_custom_command(OUTPUT ${ZIP_FILE}
@@ -21,17 +22,19 @@ add_custom_command(OUTPUT ${ZIP_FILE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ZIP_DIR}/crunchtime/gfx
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:crunchtime> ${ZIP_DIR}/crunchtime/
   COMMAND ${CMAKE_COMMAND} -E copy ${GFX_FILES} ${ZIP_DIR}/crunchtime/gfx/
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZIP_DIR}/crunchtime/sfx
+  COMMAND ${CMAKE_COMMAND} -E copy ${SFX_FILES} ${ZIP_DIR}/crunchtime/sfx/
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/pkg/windows/README.txt
     ${ZIP_DIR}/crunchtime/
   COMMAND ${CMAKE_COMMAND} -E chdir ${ZIP_DIR} zip -q -X -r ${ZIP_FILE} crunchtime/crunchtime.exe
-    crunchtime/gfx
+    crunchtime/gfx crunchtime/sfx
   COMMAND ${CMAKE_COMMAND} -E chdir ${ZIP_DIR} zip -q -X -l ${ZIP_FILE} crunchtime/README.txt
-  DEPENDS crunchtime ${GFX_FILES} pkg/windows/README.txt
+  DEPENDS crunchtime ${GFX_FILES} ${SFX_FILES} pkg/windows/README.txt
   COMMENT "Packing build/windows/crunchtime-windows.zip")
 add_custom_target(crunchtime_zip ALL DEPENDS ${ZIP_FILE})
 
 # The installer, crunchtime-setup.exe (pkg/windows/crunchtime.nsi): the
-# same program and pictures, installed for the player with a Start menu
+# same program, pictures and sounds, installed for the player with a Start menu
 # entry and an uninstaller.
 find_program(MAKENSIS makensis REQUIRED)
 file(STRINGS debian/changelog CHANGELOG_TOP LIMIT_COUNT 1)
@@ -41,7 +44,7 @@ add_custom_command(OUTPUT ${SETUP_FILE}
   COMMAND ${MAKENSIS} -V2 -DVERSION=${GAME_VERSION} -DEXE=$<TARGET_FILE:crunchtime>
     -DSRC=${CMAKE_CURRENT_SOURCE_DIR} -DOUTFILE=${SETUP_FILE}
     ${CMAKE_CURRENT_SOURCE_DIR}/pkg/windows/crunchtime.nsi
-  DEPENDS crunchtime ${GFX_FILES} pkg/windows/README.txt pkg/windows/crunchtime.nsi
+  DEPENDS crunchtime ${GFX_FILES} ${SFX_FILES} pkg/windows/README.txt pkg/windows/crunchtime.nsi
     pkg/windows/crunchtime.ico debian/changelog
   COMMENT "Building build/windows/crunchtime-setup.exe")
 add_custom_target(crunchtime_setup ALL DEPENDS ${SETUP_FILE})

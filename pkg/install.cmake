@@ -5,10 +5,12 @@ include(GNUInstallDirs)
 
 set(CRUNCHTIME_GAME_DIR lib/games/crunchtime)
 set(CRUNCHTIME_PICTURES_DIR share/games/crunchtime/gfx)
+set(CRUNCHTIME_SOUNDS_DIR share/games/crunchtime/sfx)
 # Written into the launcher, so the prefix it is configured with is the one
 # it must be installed under (the Debian build uses /usr).
 set(CRUNCHTIME_GAME ${CMAKE_INSTALL_PREFIX}/${CRUNCHTIME_GAME_DIR}/crunchtime)
 set(CRUNCHTIME_PICTURES ${CMAKE_INSTALL_PREFIX}/${CRUNCHTIME_PICTURES_DIR})
+set(CRUNCHTIME_SOUNDS ${CMAKE_INSTALL_PREFIX}/${CRUNCHTIME_SOUNDS_DIR})
 
 set(pkg_out ${CMAKE_CURRENT_BINARY_DIR}/pkg)
 configure_file(pkg/crunchtime.in ${pkg_out}/crunchtime @ONLY)
@@ -28,6 +30,7 @@ add_custom_target(menu_icons ALL DEPENDS ${pkg_out}/icons.stamp)
 install(TARGETS crunchtime DESTINATION ${CRUNCHTIME_GAME_DIR})
 install(PROGRAMS ${pkg_out}/crunchtime DESTINATION games)
 install(DIRECTORY gfx/ DESTINATION ${CRUNCHTIME_PICTURES_DIR} FILES_MATCHING PATTERN "*.bmp")
+install(DIRECTORY sfx/ DESTINATION ${CRUNCHTIME_SOUNDS_DIR} FILES_MATCHING PATTERN "*.wav")
 install(FILES pkg/crunchtime.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES pkg/org.crunchtime.crunchtime.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -45,6 +45,8 @@ Section
   File "${SRC}\pkg\windows\README.txt"
   SetOutPath "$INSTDIR\gfx"
   File "${SRC}\gfx\*.bmp"
+  SetOutPath "$INSTDIR\sfx"
+  File "${SRC}\sfx\*.wav"
   SetOutPath "$INSTDIR"
 
   FileOpen $0 "$INSTDIR\installed.txt" w
@@ -71,6 +73,7 @@ Section "Uninstall"
   SetShellVarContext current
   Delete "$SMPROGRAMS\crunchtime.lnk"
   RMDir /r "$INSTDIR\gfx"
+  RMDir /r "$INSTDIR\sfx"
   Delete "$INSTDIR\crunchtime.exe"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\installed.txt"
@@ -86,6 +89,9 @@ Section "Uninstall"
   Delete "$APPDATA\crunchtime\run.txt"
   Delete "$APPDATA\crunchtime\run.txt.lock"
   Delete "$APPDATA\crunchtime\run.txt.tmp*"
+  Delete "$APPDATA\crunchtime\sound.txt"
+  Delete "$APPDATA\crunchtime\sound.txt.lock"
+  Delete "$APPDATA\crunchtime\sound.txt.tmp*"
   RMDir "$APPDATA\crunchtime"
 
   DeleteRegKey HKCU "${UNINSTALL_KEY}"

@@ -36,6 +36,7 @@ inline constexpr KeyName kKeyNames[] = {
     {kKeyPadPlus, 0x57, 0x04E, "NumpadAdd"},
     {kKeyPadMinus, 0x56, 0x04A, "NumpadSubtract"},
     {kKeyH, 0x0B, 0x023, "KeyH"},
+    {kKeyM, 0x10, 0x032, "KeyM"},
     {kKeyN, 0x11, 0x031, "KeyN"},
     {kKeyR, 0x15, 0x013, "KeyR"},
     {kKeyF1, 0x3A, 0x03B, "F1"},

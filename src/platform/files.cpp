@@ -4,14 +4,26 @@
 
 namespace plat {
 
-std::string pictures_folder() {
-  // Only an absolute one: a relative path would depend on where the game
-  // was started from.
-  const char* dir = std::getenv("CRUNCHTIME_PICTURES");
-  if (!dir || dir[0] != '/') return "gfx/";
+namespace {
+
+// Only an absolute one: a relative path would depend on where the game
+// was started from.
+std::string folder_from(const char* variable, const char* beside) {
+  const char* dir = std::getenv(variable);
+  if (!dir || dir[0] != '/') return beside;
   std::string folder(dir);
   if (folder.back() != '/') folder += '/';
   return folder;
+}
+
+}  // namespace
+
+std::string pictures_folder() {
+  return folder_from("CRUNCHTIME_PICTURES", "gfx/");
+}
+
+std::string sounds_folder() {
+  return folder_from("CRUNCHTIME_SOUNDS", "sfx/");
 }
 
 std::string first_line(std::string_view bytes) {

@@ -44,6 +44,15 @@ class HeadlessBackend : public Backend {
   // Benchmarks and soaks skip the copy of every shown frame.
   void keep_frames(bool keep) { keep_frames_ = keep; }
 
+  // The cues played, in order (a missing one is not played).
+  void play_sound(int cue) override {
+    if (sound(cue)) played_.push_back(cue);
+  }
+  void stop_sounds() override { ++stops_; }
+  const std::vector<int>& played() const { return played_; }
+  int stops() const { return stops_; }
+  bool has_sound(int cue) const { return sound(cue) != nullptr; }
+
   const draw::Canvas& shown() const { return shown_; }
   int frames_shown() const { return frames_shown_; }
 
@@ -55,6 +64,8 @@ class HeadlessBackend : public Backend {
   int frames_shown_ = 0;
   bool fail_open_ = false;
   bool keep_frames_ = true;
+  std::vector<int> played_;
+  int stops_ = 0;
 };
 
 }  // namespace plat

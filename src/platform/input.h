@@ -14,6 +14,7 @@ enum Key : int {
   kKeyPadPlus = 107,
   kKeyPadMinus = 109,
   kKeyH = 72,
+  kKeyM = 77,
   kKeyN = 78,
   kKeyR = 82,
   kKeyF1 = 112,

@@ -11,8 +11,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/input_queue.h"
+#include "sound/sound.h"
 
 namespace draw {
 // What the backends show; drawn by the drawing library (draw/draw.h).
@@ -46,6 +48,8 @@ class Chance {
 // game, or the absolute folder CRUNCHTIME_PICTURES names (the installed
 // command sets it, so a player's folder needs no link to the pictures).
 std::string pictures_folder();
+// The same for the sounds: "sfx/" or the folder CRUNCHTIME_SOUNDS names.
+std::string sounds_folder();
 
 // A line file as found: missing, read, or there but not to be read (not a
 // regular file, no permission, a read error).
@@ -181,7 +185,27 @@ class Backend {
     return false;
   }
 
+  // The sound cues (sound/sound.h), had once at start-up: by default read
+  // from sfx/NAME.wav, where one that cannot be had costs that cue alone
+  // and a line on stderr. The page makes its own.
+  virtual void load_sounds();
+  // Plays the cue now, mixed with any still playing. Nothing where the cue
+  // is missing, where there is no audio, or while the window is hidden.
+  virtual void play_sound(int /*cue*/) {}
+  // Sound was turned off: whatever plays stops.
+  virtual void stop_sounds() {}
+  // Whether sound is on, for a page that shows it beside the game.
+  virtual void sound_shown(bool /*on*/) {}
+
  protected:
+  // The cue's samples, or null when it is missing.
+  const snd::Samples* sound(int cue) const {
+    return cue >= 0 && size_t(cue) < sounds_.size() && !sounds_[size_t(cue)].empty()
+               ? &sounds_[size_t(cue)]
+               : nullptr;
+  }
+  std::vector<snd::Samples> sounds_;
+
   InputQueue& queue() { return queue_; }
   // A button or finger is held where the game does not see it (a touch
   // that is not yet a tap, a drag or a pinch).

@@ -43,12 +43,15 @@ class ScratchFolder {
     std::filesystem::remove_all(dir_, ec);
     dir_.clear();
   }
-  // gfx/ here: a link to the one of the folder of before, or a copy where
-  // no link can be made (Windows without the privilege).
+  // gfx/ and sfx/ here: links to those of the folder of before, or copies
+  // where no link can be made (Windows without the privilege).
   void link_pictures() {
-    std::error_code ec;
-    std::filesystem::create_directory_symlink(home_ / "gfx", "gfx", ec);
-    if (ec) std::filesystem::copy(home_ / "gfx", "gfx", std::filesystem::copy_options::recursive);
+    for (const char* folder : {"gfx", "sfx"}) {
+      std::error_code ec;
+      std::filesystem::create_directory_symlink(home_ / folder, folder, ec);
+      if (ec)
+        std::filesystem::copy(home_ / folder, folder, std::filesystem::copy_options::recursive);
+    }
   }
   const std::filesystem::path& path() const { return dir_; }
   // The folder it started from (the repo root, where gfx/ is).

@@ -128,6 +128,21 @@ void watch_display_connection(const char* display) {
   if (set) reinterpret_cast<SetHandler>(set)(on_lost_display);
 }
 
+// ALSA's library tells stderr why a machine has no sound card, several
+// lines of it; the game then just plays nothing, and says nothing. The
+// library SDL loads for its alsa driver is loaded here first and told to
+// keep quiet, so no ALSA header or link is needed.
+void quiet_alsa_errors(const char*, int, const char*, int, const char*, ...) {}
+
+void keep_alsa_quiet() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+  if (!alsa) return;
+  if (void* set = dlsym(alsa, "snd_lib_error_set_handler"))
+    reinterpret_cast<SetHandler>(set)(quiet_alsa_errors);
+}
+
 // A signal while a box waits ends the program with the error's status:
 // SDL would turn it into a quit event that nobody reads meanwhile.
 void end_on_signal(int) {
@@ -182,6 +197,7 @@ std::string wrap(const std::string& text, size_t width) {
 class SdlBackend : public Backend {
  public:
   ~SdlBackend() override {
+    close_audio();
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
   }
@@ -337,6 +353,7 @@ class SdlBackend : public Backend {
 
   void poll(InputQueue& q) override {
     touch_.tick(ticks());
+    if (audio_ && int32_t(ticks() - audio_end_) >= 0) close_audio();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
@@ -356,6 +373,10 @@ class SdlBackend : public Backend {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
               refit();
               shown_.lose();
+              break;
+            case SDL_WINDOWEVENT_HIDDEN:
+            case SDL_WINDOWEVENT_MINIMIZED:
+              close_audio();  // nothing plays while nobody sees the game
               break;
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SHOWN:
@@ -484,8 +505,96 @@ class SdlBackend : public Backend {
   // SDL_PollEvent stops at that marker: left there, the frame after a wake
   // would read nothing and the input would wait a whole slot more.
   void wait_for_input(uint32_t tick) override {
+    // The audio device closes on time even while the game sleeps.
+    if (audio_ && int32_t(tick - audio_end_) > 0) {
+      const int32_t to_close = int32_t(audio_end_ - ticks());
+      if (to_close > 0 && SDL_WaitEventTimeout(nullptr, to_close)) {
+        SDL_FlushEvent(SDL_POLLSENTINEL);
+        return;
+      }
+      close_audio();
+    }
     const int32_t ahead = int32_t(tick - ticks());
     if (ahead > 0 && SDL_WaitEventTimeout(nullptr, ahead)) SDL_FlushEvent(SDL_POLLSENTINEL);
+  }
+
+  // The audio device is opened for a cue and closed a while after the last
+  // one ends: SDL's audio thread runs while a device is open, paused or
+  // not, and an idle game must not be woken by it. A system without a
+  // device is asked once; the game is then silent.
+  void play_sound(int cue) override {
+    const snd::Samples* s = sound(cue);
+    if (!s || !window_) return;
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return;
+    if (!audio_ && !open_audio()) return;
+    SDL_LockAudioDevice(audio_);
+    // The oldest gives way when every voice is busy.
+    Voice* v = &voices_[0];
+    for (Voice& w : voices_) {
+      if (!w.data) {
+        v = &w;
+        break;
+      }
+      if (w.at > v->at) v = &w;
+    }
+    *v = Voice{s->data(), s->size(), 0};
+    SDL_UnlockAudioDevice(audio_);
+    const uint32_t end = ticks() + uint32_t(s->size() * 1000 / snd::kRate) + kLingerMs;
+    if (int32_t(end - audio_end_) > 0) audio_end_ = end;
+  }
+
+  void stop_sounds() override {
+    close_audio();
+  }
+
+  bool open_audio() {
+    if (no_audio_) return false;
+    keep_alsa_quiet();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      no_audio_ = true;
+      return false;
+    }
+    SDL_AudioSpec want{}, have{};
+    want.freq = snd::kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = mix;
+    want.userdata = this;
+    // SDL converts to whatever the device takes.
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!audio_) {
+      no_audio_ = true;
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return false;
+    }
+    for (Voice& v : voices_) v = {};
+    audio_end_ = ticks();
+    SDL_PauseAudioDevice(audio_, 0);
+    return true;
+  }
+
+  void close_audio() {
+    if (!audio_) return;
+    SDL_CloseAudioDevice(audio_);
+    audio_ = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  // SDL's audio thread, with the device locked: the voices summed.
+  static void mix(void* self, Uint8* stream, int len) {
+    auto* b = static_cast<SdlBackend*>(self);
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    const size_t n = size_t(len) / 2;
+    for (size_t i = 0; i < n; ++i) {
+      int sum = 0;
+      for (Voice& v : b->voices_) {
+        if (!v.data) continue;
+        sum += v.data[v.at];
+        if (++v.at == v.size) v = {};
+      }
+      out[i] = int16_t(std::clamp(sum, -32768, 32767));
+    }
   }
 
   void set_icon(const uint32_t* argb, int side) override {
@@ -543,6 +652,17 @@ class SdlBackend : public Backend {
  private:
   SDL_Window* window_ = nullptr;
   bool video_ = false;
+
+  struct Voice {
+    const int16_t* data = nullptr;
+    size_t size = 0;
+    size_t at = 0;
+  };
+  static constexpr uint32_t kLingerMs = 2000;  // open this long past the last cue
+  SDL_AudioDeviceID audio_ = 0;
+  bool no_audio_ = false;
+  uint32_t audio_end_ = 0;  // when the device closes
+  Voice voices_[6];
   bool captured_ = false;
   HeldButtons held_;
   int game_x(int x) const {

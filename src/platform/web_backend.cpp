@@ -232,6 +232,24 @@ EM_JS(void, js_finger_label, (const char* text, double x, double y), {
 EM_JS(void, js_game_ended, (), {
   if (Module.gameEnded) Module.gameEnded();
 });
+
+// The page's Web Audio (Module.sound in index.html): a cue's samples are
+// handed over once, copied out of the heap, the first time it plays.
+EM_JS(void, js_sound_add, (int cue, const int16_t* data, int n, int rate), {
+  if (Module.sound) Module.sound.add(cue, HEAP16.subarray(data >> 1, (data >> 1) + n), rate);
+});
+
+EM_JS(void, js_sound_play, (int cue), {
+  if (Module.sound) Module.sound.play(cue);
+});
+
+EM_JS(void, js_sound_stop, (), {
+  if (Module.sound) Module.sound.stop();
+});
+
+EM_JS(void, js_sound_shown, (int on), {
+  if (Module.sound) Module.sound.shown(!!on);
+});
 // clang-format on
 
 // A save longer than this is no save of ours.
@@ -357,6 +375,28 @@ class WebBackend : public Backend {
     emscripten_set_touchcancel_callback(kCanvas, this, true, on_touch);
     open_ = true;
     return true;
+  }
+
+  // The page downloads no sound: a cue is made here the first time it
+  // plays, after the first frame, in a millisecond or so.
+  void load_sounds() override { sounds_.assign(size_t(snd::kCueCount), {}); }
+  void play_sound(int cue) override {
+    if (cue < 0 || cue >= snd::kCueCount) return;
+    snd::Samples& s = sounds_[size_t(cue)];
+    if (s.empty()) {
+      s = snd::synth(snd::Cue(cue));
+      js_sound_add(cue, s.data(), int(s.size()), snd::kRate);
+    }
+    js_sound_play(cue);
+  }
+  void stop_sounds() override { js_sound_stop(); }
+  void sound_shown(bool on) override { js_sound_shown(on ? 1 : 0); }
+
+  // The page's Sound button: the same as M.
+  void press_m() {
+    queue().key(kKeyM, true, false);
+    queue().key(kKeyM, false, false);
+    wake();
   }
 
   // Events come between frames, straight into queue(); a finger held
@@ -581,6 +621,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void crunchtime_run_taken() {
   plat::g_game = nullptr;
   plat::shutdown();
   plat::js_game_ended();
+}
+
+// The page's Sound button.
+extern "C" EMSCRIPTEN_KEEPALIVE void crunchtime_toggle_sound() {
+  if (plat::g_game) static_cast<plat::WebBackend&>(plat::backend()).press_m();
 }
 
 // Another tab changed the stored best: the panel shows it, as a start-up

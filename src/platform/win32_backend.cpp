@@ -67,6 +67,7 @@ class Win32Backend : public Backend {
   Win32Backend() : screen_(size_t(draw::kWindowWidth) * draw::kWindowHeight, 0) {}
 
   ~Win32Backend() override {
+    close_audio();
     if (hwnd_) {
       SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
       DestroyWindow(hwnd_);
@@ -170,6 +171,7 @@ class Win32Backend : public Backend {
   // those dispatched here, and those Windows sends at other times.
   void poll(InputQueue& q) override {
     touch_.tick(ticks());
+    if (audio_ && int32_t(ticks() - audio_close_) >= 0) close_audio();
     // A wait that ran out saw the queue empty (it wakes on input already
     // there too): asking again would be one more trip to Wine's server or
     // the system for nothing. What arrives meanwhile ends the next wait.
@@ -209,9 +211,75 @@ class Win32Backend : public Backend {
 
   // Wakes on the first input without taking it; poll() takes it.
   void wait_for_input(uint32_t tick) override {
+    // The audio device closes on time even while the game sleeps.
+    if (audio_ && int32_t(tick - audio_close_) > 0) {
+      const int32_t to_close = int32_t(audio_close_ - ticks());
+      if (to_close > 0 && MsgWaitForMultipleObjectsEx(0, nullptr, DWORD(to_close), QS_ALLINPUT,
+                                                      MWMO_INPUTAVAILABLE) != WAIT_TIMEOUT)
+        return;
+      close_audio();
+    }
     const int32_t ahead = int32_t(tick - ticks());
     quiet_ = ahead > 0 && MsgWaitForMultipleObjectsEx(0, nullptr, DWORD(ahead), QS_ALLINPUT,
                                                       MWMO_INPUTAVAILABLE) == WAIT_TIMEOUT;
+  }
+
+  // The system's own audio, waveOut: the device is opened for a cue and
+  // closed a while after the last one ends, so an idle game holds none.
+  // One buffer plays at a time: a cue that comes while another plays is
+  // mixed into what is left of it, which then starts again from there.
+  // No device (Wine without one, say) is asked about once, then silence.
+  void play_sound(int cue) override {
+    const snd::Samples* s = sound(cue);
+    if (!s || minimised_ || no_audio_) return;
+    std::vector<int16_t> mix(s->begin(), s->end());
+    if (audio_) {
+      MMTIME at{};
+      at.wType = TIME_SAMPLES;
+      size_t played = playing_.size();
+      if (!(header_.dwFlags & WHDR_DONE) && waveOutGetPosition(audio_, &at, sizeof at) == 0 &&
+          at.wType == TIME_SAMPLES)
+        played = std::min(size_t(at.u.sample), playing_.size());
+      waveOutReset(audio_);
+      waveOutUnprepareHeader(audio_, &header_, sizeof header_);
+      if (playing_.size() - played > mix.size()) mix.resize(playing_.size() - played, 0);
+      for (size_t i = played; i < playing_.size(); ++i)
+        mix[i - played] = int16_t(std::clamp(int(mix[i - played]) + playing_[i], -32768, 32767));
+    } else {
+      WAVEFORMATEX f{};
+      f.wFormatTag = WAVE_FORMAT_PCM;
+      f.nChannels = 1;
+      f.nSamplesPerSec = snd::kRate;
+      f.wBitsPerSample = 16;
+      f.nBlockAlign = 2;
+      f.nAvgBytesPerSec = snd::kRate * 2;
+      if (waveOutOpen(&audio_, WAVE_MAPPER, &f, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) {
+        audio_ = nullptr;
+        no_audio_ = true;
+        return;
+      }
+    }
+    playing_ = std::move(mix);
+    header_ = WAVEHDR{};
+    header_.lpData = reinterpret_cast<LPSTR>(playing_.data());
+    header_.dwBufferLength = DWORD(playing_.size() * 2);
+    if (waveOutPrepareHeader(audio_, &header_, sizeof header_) != MMSYSERR_NOERROR ||
+        waveOutWrite(audio_, &header_, sizeof header_) != MMSYSERR_NOERROR) {
+      close_audio();
+      return;
+    }
+    audio_close_ = ticks() + uint32_t(playing_.size() * 1000 / snd::kRate) + kLingerMs;
+  }
+
+  void stop_sounds() override { close_audio(); }
+
+  void close_audio() {
+    if (!audio_) return;
+    waveOutReset(audio_);
+    waveOutUnprepareHeader(audio_, &header_, sizeof header_);
+    waveOutClose(audio_);
+    audio_ = nullptr;
+    playing_.clear();
   }
 
   void error_box(const std::string& message) override {
@@ -399,6 +467,7 @@ class Win32Backend : public Backend {
         return true;
       case WM_SIZE:
         minimised_ = wp == SIZE_MINIMIZED;
+        if (minimised_) close_audio();  // nothing plays while nobody sees the game
         resized();
         return false;
       case WM_DPICHANGED: {
@@ -481,6 +550,13 @@ class Win32Backend : public Backend {
   std::vector<uint32_t> screen_;  // what the window shows, for WM_PAINT
   ShownFrame shown_;
   TouchGestures touch_;
+
+  static constexpr uint32_t kLingerMs = 2000;  // open this long past the last cue
+  HWAVEOUT audio_ = nullptr;
+  bool no_audio_ = false;
+  uint32_t audio_close_ = 0;
+  WAVEHDR header_{};
+  std::vector<int16_t> playing_;  // the buffer the device plays
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "rules/alerts.h"
 #include "rules/events.h"
+#include "rules/happenings.h"
 #include "rules/needs.h"
 #include "rules/saturate.h"
 #include "ui/message_feed.h"
@@ -139,6 +140,7 @@ int click_mom() {
 int click_kettle() {
   item_kettle->active = !item_kettle->active;
   if (!item_kettle->active) return 0;
+  emit(GameEvent::kCoffeeMade);
   caffeine += 30;
   if (caffeine >= 100) {
     raise_alert("Thou should not drinketh more coffee.");
@@ -161,6 +163,7 @@ int prepare_meal() {
     item_fridge->clicklabel = "'Hi mom. Cook me a meal.', I replied";
     starvation = 0;
     self_esteem = 0;
+    emit(GameEvent::kMealEaten);
   } else {
     item_fridge->clicklabel = "I got interrupted and forgot to finish the meal";
     static const char* const kStages[4] = {"I go shopping", "I do the dishes", "I study cooking",
@@ -175,6 +178,7 @@ int prepare_meal() {
     }
     if (done) {
       TMessage::add_message("I dine");
+      emit(GameEvent::kMealEaten);
       starvation = 0;
       item_fridge->clicklabel = "...Done";
     }

@@ -1,5 +1,6 @@
 #include "rules/alerts.h"
 
+#include "rules/happenings.h"
 #include "state/game_state.h"
 #include "state/panel_text.h"
 #include "ui/alert.h"
@@ -12,5 +13,6 @@ void raise_alert(const std::string& text) {
     hours_slept = 0;
     asleep = 0;
     set_panel_text(kPanelStart);
+    emit(GameEvent::kWokeUp);
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "rules/alerts.h"
+#include "rules/happenings.h"
 #include "rules/saturate.h"
 #include "state/panel_text.h"
 #include "ui/message_feed.h"
@@ -13,6 +14,7 @@ void check_deadline() {
   set_panel_text(kPanelDeadline);
   deadline_reached = 1;
   raise_alert("Game over");
+  emit(GameEvent::kLost);
 }
 
 void finish_game() {
@@ -29,4 +31,5 @@ void finish_game() {
     hiscore = score;
   }
   raise_alert("SCORE: " + std::to_string(score));
+  emit(GameEvent::kWon);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "rules/alerts.h"
+#include "rules/happenings.h"
 #include "rules/saturate.h"
 #include "state/game_state.h"
 #include "ui/message_feed.h"
@@ -65,6 +66,7 @@ static_assert(kChanceVisitors > 0, "visitors the bell may bring come first");
 bool door_bell_hour() {
   if (plat::rand(0, 15) != 0) return false;
   raise_alert("Door bell is ringing");
+  emit(GameEvent::kDoorBell);
   bell_hour = hours_left;
   visitor = plat::rand(0, kChanceVisitors - 1);
   // While Mom is here every caller is a prank.
@@ -79,6 +81,7 @@ bool updates_hour() {
   if (updates_count >= kMaxUpdates) return false;
   raise_alert(updates_count == 0 ? "Windows needs to install updates (1 hour)"
                                  : "Windows needs to install MORE updates (1 hour)");
+  emit(GameEvent::kUpdates);
   ++updates_count;
   return true;
 }
@@ -86,6 +89,7 @@ bool updates_hour() {
 bool deadline_warning_hour() {
   if (hours_left != kWarningHours || deadline_warned) return false;
   raise_alert("Only " + std::to_string(hours_left) + " hours until deadline! omg panic");
+  emit(GameEvent::kDeadlineWarning);
   deadline_warned = 1;
   return true;
 }
@@ -100,6 +104,7 @@ void visit_hour() {
 
 void ring_for_pizza() {
   raise_alert("Door bell is ringing");
+  emit(GameEvent::kDoorBell);
   bell_hour = hours_left;
   visitor = kVisitorPizza;
   doorbell_ringing = 1;
@@ -113,6 +118,7 @@ int click_doorphone() {
     const VisitorRow& row = kVisitors[visitor];
     item_doorphone->clicklabel = row.says;
     row.let_in();
+    emit(GameEvent::kVisitorLetIn);
     visitor = 0;
     doorbell_ringing = 0;
     bell_hour = -1;

@@ -6,6 +6,7 @@
 #include "rules/alerts.h"
 #include "rules/ending.h"
 #include "rules/events.h"
+#include "rules/happenings.h"
 #include "rules/saturate.h"
 #include "ui/message_feed.h"
 #include "world/furnishing.h"
@@ -17,6 +18,7 @@ constexpr int kFallAsleepAbove = 90;
 // The hour steps after the interruptions: clock, visit, cactus, wear.
 void spend_hour() {
   hours_left = add_sat(hours_left, -1);  // pinned only if called without end
+  emit(GameEvent::kHourPassed);
   check_deadline();
   visit_hour();
   if (hours_left % 5 == 0) item_cactus->active = 0;
@@ -68,6 +70,7 @@ int pass_hours(int n) {
 void work_hours(int n) {
   int h = pass_hours(n);
   TMessage::add_message("Worked for " + std::to_string(h) + " hours.");
+  emit(GameEvent::kWorkDone);
   if (h > 0) {
     // 800h - 2·fatigue·h - 2·starvation·h, factored so 64 bits always hold it.
     int64_t t = int64_t(h) * (800 - 2 * int64_t(fatigue) - 2 * int64_t(starvation));
@@ -91,6 +94,7 @@ void fall_asleep() {
   set_panel_text(kPanelAsleep);
   hours_slept = 0;
   asleep = 1;
+  emit(GameEvent::kFellAsleep);
 }
 
 int sleep_step() {
@@ -100,6 +104,7 @@ int sleep_step() {
   hours_slept = add_sat(hours_slept, slept);  // pinned; never reached in play
   if (fatigue <= 20) {
     TMessage::add_message("I have slept For " + std::to_string(hours_slept) + " hours. WOah");
+    emit(GameEvent::kWokeUp);
     set_panel_text(kPanelStart);
     hours_slept = 0;
     asleep = 0;

@@ -7,6 +7,7 @@
 #include "rules/hiscore.h"
 #include "rules/needs.h"
 #include "shell/panel.h"
+#include "shell/sound.h"
 #include "shell/view.h"
 #include "state/panel_text.h"
 #include "ui/alert.h"
@@ -166,6 +167,7 @@ void start_run() {
   bind_actions();
   note_wheel();
   room_study->pick();
+  take_events();  // what the last run ended with is not this run's
 }
 
 namespace {
@@ -191,6 +193,7 @@ void set_window_icon() {
 bool start_up(std::string* error) {
   if (!plat::open_window(error)) return false;
   if (!load_pictures(error)) return false;
+  start_sound();
   start_run();
   set_window_icon();
   return true;
@@ -216,6 +219,7 @@ bool frame() {
     in.drop_presses(g_help_wheel);
   }
   if (g_help) return show_frame();
+  if (in.key_hits(plat::kKeyM)) toggle_sound();
 
   hover_text.clear();
   clicked = in.mouse_hits(plat::kMouseLeft);
@@ -238,6 +242,7 @@ bool frame() {
     update_world();
   }
   TMessage::handle_messages();
+  play_events();
   return show_frame();
 }
 

@@ -180,7 +180,11 @@ wt_key Escape
 wt_expect_exit0 "after Escape"
 [[ ! -s $WT_TMP/err ]] || wt_fail "stderr: $(cat "$WT_TMP/err")"
 [[ -d $folder && ! -L $folder ]] || wt_fail "no player folder $folder"
-[[ ! -e $folder/gfx && ! -L $folder/gfx ]] || wt_fail "the earlier version's $folder/gfx link is still there"
+[[ ! -e $folder/gfx && ! -L $folder/gfx && ! -e $folder/sfx && ! -L $folder/sfx ]] ||
+  wt_fail "a gfx or sfx link is in $folder"
+for f in "$root"/sfx/*.wav; do
+  cmp -s "$f" "${pictures%/gfx}/sfx/${f##*/}" || wt_fail "sfx/${f##*/} is not installed as built"
+done
 # A best score of the player's, to outlive the package.
 echo 1234 >"$folder/highscore.txt"
 [[ -z $(ls -A "$elsewhere") ]] || wt_fail "the game left files in its start folder"

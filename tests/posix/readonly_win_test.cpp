@@ -16,7 +16,9 @@ class ReadOnlyFolder : public RulesTest {
  protected:
   void SetUp() override {
     RulesTest::SetUp();
-    fs::remove("gfx");  // loaded: the folder holds nothing but what the test puts there
+    // Loaded: the folder holds nothing but what the test puts there.
+    fs::remove("gfx");
+    fs::remove("sfx");
     // Mode 555 stops everyone but root; root is stopped by a folder under
     // the file's name, which reads as no best score and is never replaced.
     fs::create_directory(kHighscoreFile);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "rules/needs.h"
 #include "scratch_dir.h"
 #include "shell/view.h"
+#include "sound/sound.h"
 #include "ui/alert.h"
 #include "ui/message_feed.h"
 #include "ui/popup_menu.h"
@@ -152,6 +154,11 @@ TEST_F(Run, AWonRunShowsTheScoreKeepsItInTheFileAndEndsOnAClick) {
   EXPECT_EQ(hiscore, score);
   EXPECT_EQ(read_file("highscore.txt"), std::to_string(score) + "\r\n");
   EXPECT_EQ(panel_lines.front(), "WE BEAT THE GAME :3");
+  // The winning order's hours, its work and the win, heard last.
+  const std::vector<int>& heard = hb_->played();
+  ASSERT_GE(heard.size(), 3u);
+  EXPECT_EQ(std::vector<int>(heard.end() - 3, heard.end()),
+            (std::vector<int>{int(snd::Cue::kHour), int(snd::Cue::kWork), int(snd::Cue::kWin)}));
 
   step();
   ASSERT_TRUE(click(300, 300));  // closes the score alert
@@ -177,6 +184,9 @@ TEST_F(Run, ALostRunShowsGameOverAndLeavesTheFileAlone) {
   // can still fall asleep in the hours after the deadline).
   ASSERT_EQ(alert_shown, 1);
   EXPECT_EQ(panel_lines, (std::vector<std::string>{"DEADLINE REACHED", "Game over"}));
+  const std::vector<int>& heard = hb_->played();
+  EXPECT_NE(std::find(heard.begin(), heard.end(), int(snd::Cue::kLoss)), heard.end());
+  EXPECT_EQ(std::find(heard.begin(), heard.end(), int(snd::Cue::kWin)), heard.end());
   step();
   ASSERT_TRUE(click(300, 300));
   ASSERT_TRUE(step());
@@ -210,6 +220,9 @@ TEST_F(Run, ABellHeardAsleepIsAnsweredAfterWaking) {
   EXPECT_EQ(messages[0].message, "You won money");
   EXPECT_EQ(economy, 200);
   EXPECT_EQ(hours_left, hours);  // none of that cost time
+  // Each heard once, in the order it happened.
+  EXPECT_EQ(hb_->played(), (std::vector<int>{int(snd::Cue::kSleep), int(snd::Cue::kWake),
+                                             int(snd::Cue::kBell), int(snd::Cue::kVisitor)}));
 }
 
 }  // namespace

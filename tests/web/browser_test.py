@@ -913,6 +913,53 @@ def page_lines(p, base):
     check("cannot play offline" in note(), "on plain http the note is %r" % note())
 
 
+def sound(p, url):
+    # Web Audio starts from the first tap: the kettle's coffee starts a
+    # source, M (shown on the Sound button) stops any more, the choice
+    # outlives a reload, and the button turns sound on again.
+    away(p, url)
+    p.js("localStorage.removeItem('crunchtime:sound.txt')")
+    start(p, url)
+    started = lambda: p.state()["soundsStarted"]
+    button = lambda: p.js("return document.getElementById('sound').textContent")
+    check(started() == 0 and button() == "Sound on", "before any tap: %r, %r" % (started(), button()))
+    kettle = (40, 236, 36, 36)
+
+    def click_kettle():
+        hover(p, 57, 253, "the kettle")
+        before = p.sig(*kettle)
+        p.click(57, 253)
+        p.wait("the kettle to turn", lambda: p.sig(*kettle) != before)
+        p.click(620, 20)  # the notice coffee may bring, clicked away
+
+    p.click(133, 301)  # the kitchen
+    click_kettle()
+    p.wait("a sound started after the kettle", lambda: started() > 0)
+    # Once it has played, the context is suspended: the idle page keeps no
+    # audio thread busy.
+    p.wait("the audio context suspended after the cue",
+           lambda: p.js("return Module.sound.ctx.state") == "suspended", 10)
+    p.keys("m")
+    p.wait("the Sound button to say off", lambda: button() == "Sound off", 10)
+    n = started()
+    click_kettle()  # off
+    click_kettle()  # coffee, unheard
+    p.animation_frames(5)
+    check(started() == n, "%d sources started after M" % (started() - n))
+    p.wait("sound off kept in storage",
+           lambda: (p.js("return localStorage.getItem('crunchtime:sound.txt')") or "").startswith("off"),
+           10)
+    start(p, url)
+    check(button() == "Sound off", "after a reload the button says %r" % button())
+    h = p.js("return document.getElementById('sound').getBoundingClientRect().height")
+    check(h >= 44, "the Sound button is %r px high" % h)
+    p.d.find_element("id", "sound").click()
+    p.wait("the Sound button to say on", lambda: button() == "Sound on", 10)
+    # The steps after this one start from the page's own start: no run kept.
+    away(p, url)
+    p.js("localStorage.removeItem('crunchtime-run')")
+
+
 def saved_run(p, base):
     # A reload goes on where the run stood; a damaged save or one of another
     # build starts afresh with a line, leaving the best score; an ended run
@@ -1405,6 +1452,7 @@ def main():
                           ("page lines", lambda: page_lines(p, url)),
                           ("saved run", lambda: saved_run(p, url)),
                           ("the run in the page", lambda: run_in_the_page(p, url)),
+                          ("sound", lambda: sound(p, url)),
                           ("phone", lambda: phone(p, url, args.phone_shots)),
                           ("a run by taps", lambda: tap_run(p, url)),
                           ("pixel ratio 2", lambda: hidpi(p, url)),

@@ -48,6 +48,8 @@ for f in crunchtime.exe README.txt installed.txt uninstall.exe; do
 done
 (($(ls "$programs/gfx" | wc -l) == $(ls "$root/gfx"/*.bmp | wc -l))) ||
   wt_fail "the installed gfx holds $(ls "$programs/gfx" | wc -l) pictures"
+(($(ls "$programs/sfx" | wc -l) == $(ls "$root/sfx"/*.wav | wc -l))) ||
+  wt_fail "the installed sfx holds $(ls "$programs/sfx" | wc -l) sounds"
 [[ -f $menu/crunchtime.lnk ]] || wt_fail "no Start menu entry in $menu"
 entry=$("${wine[@]}" reg query "$key" 2>/dev/null | tr -d '\r')
 for value in DisplayName DisplayIcon UninstallString QuietUninstallString; do

@@ -13,11 +13,11 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 unzip -q "$zip" -d "$tmp" || fail "cannot unpack $zip"
 
-expected=$( (printf '%s\n' crunchtime.exe README.txt; cd gfx && ls -- *.bmp | sed 's|^|gfx/|') | sort)
+expected=$( (printf '%s\n' crunchtime.exe README.txt; ls -- gfx/*.bmp sfx/*.wav) | sort)
 found=$(cd "$tmp/crunchtime" && find . -type f | sed 's|^\./||' | sort)
 [[ $found == "$expected" ]] || fail "the zip holds $(echo $found), not $(echo $expected)"
 (($(ls gfx/*.bmp | wc -l) == pictures)) || fail "gfx/ does not hold the table's $pictures pictures"
-for f in gfx/*.bmp; do cmp -s "$f" "$tmp/crunchtime/$f" || fail "$f differs in the zip"; done
+for f in gfx/*.bmp sfx/*.wav; do cmp -s "$f" "$tmp/crunchtime/$f" || fail "$f differs in the zip"; done
 [[ $(ls "$tmp") == crunchtime ]] || fail "the zip holds more than the crunchtime folder"
 
 readme=$tmp/crunchtime/README.txt

@@ -24,7 +24,7 @@ offscreen=(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen)
 
 pristine=$WT_TMP/pristine
 mkdir -p "$pristine"
-cp -r gfx "$pristine/"
+cp -r gfx sfx "$pristine/"
 gfx_bytes=$(cat gfx/*.bmp | wc -c)
 
 # Little-endian 32-bit number at a byte offset.
@@ -205,7 +205,7 @@ wt_log "a 320 x 240 screen: window and box on it, the box ${boxes[C]} in C and C
 chmod 711 "$WT_TMP"
 readonly_dir=$WT_TMP/readonly
 mkdir -p "$readonly_dir" "$WT_TMP/bin"
-cp -r gfx "$readonly_dir/"
+cp -r gfx sfx "$readonly_dir/"
 cp "$game" "$WT_TMP/bin/crunchtime"
 chmod -R a+rX "$readonly_dir" "$WT_TMP/bin"
 chmod 555 "$readonly_dir"

@@ -42,11 +42,11 @@ hover() {
 changed() { [[ $(wt_sig "${@:2}") != "$1" ]]; }
 
 
-# Play in a folder of our own: gfx/ and no high-score file.
+# Play in a folder of our own: gfx/, sfx/ and no high-score file.
 gc_play_folder() {
   play=$WT_TMP/play
   mkdir -p "$play"
-  cp -R gfx "$play/"
+  cp -R gfx sfx "$play/"
   cd "$play" || wt_fail "cannot enter $play"
 }
 

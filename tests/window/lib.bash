@@ -28,7 +28,7 @@ WT_X=0 WT_Y=0 WT_W=0 WT_H=0
 wt_log() { echo "window test: $*" >&2; }
 
 # From here on the script works in a fresh folder of its own with the
-# repo's gfx/ linked in, as the test fixtures do: a game started from it
+# repo's gfx/ and sfx/ linked in, as the test fixtures do: a game started from it
 # reads (and a won run writes) its own highscore.txt, never the repo's.
 # Paths given before must be absolute.
 wt_enter_scratch() {
@@ -36,6 +36,7 @@ wt_enter_scratch() {
   root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
   mkdir "$WT_TMP/run"
   ln -s "$root/gfx" "$WT_TMP/run/gfx"
+  ln -s "$root/sfx" "$WT_TMP/run/sfx"
   cd "$WT_TMP/run"
 }
 

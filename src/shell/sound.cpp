@@ -34,7 +34,7 @@ void toggle_sound() {
   g_on = !g_on;
   if (!g_on) plat::backend().stop_sounds();
   plat::backend().sound_shown(g_on);
-  TMessage::add_message(g_on ? "Sound on" : "Sound off (M turns it on again)");
+  TMessage::add_message(g_on ? kSoundOnText : kSoundOffText);
   // Not kept where the folder cannot take it: it still holds for this run.
   plat::write_line_file(kSoundFile, g_on ? "on" : "off");
 }

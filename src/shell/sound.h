@@ -7,6 +7,9 @@
 #include "sound/sound.h"
 
 constexpr const char* kSoundFile = "sound.txt";
+// What the feed says when M turns sound on or off.
+constexpr const char* kSoundOnText = "Sound on";
+constexpr const char* kSoundOffText = "Sound off (M turns it on again)";
 
 // The cue each event plays.
 snd::Cue cue_of(GameEvent e);

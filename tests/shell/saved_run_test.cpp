@@ -192,12 +192,13 @@ TEST_F(SavedRun, BadSavesStartAFreshRunAndLeaveTheBestScore) {
 }
 
 // The reader takes only the game's own texts, from a list beside it: every
-// text the rules can post must be in it, or a run that shows the new text
-// could never be taken back.
+// text the rules (and the shell's feed lines) can post must be in it, or a
+// run that shows the new text could never be taken back.
 TEST(SavedRunTexts, EveryTextTheRulesPostIsKnown) {
   const char* const files[] = {"src/rules/actions.cpp", "src/rules/events.cpp",
                                "src/rules/needs.cpp",   "src/rules/alerts.cpp",
-                               "src/rules/ending.cpp",  "src/rules/ending.h"};
+                               "src/rules/ending.cpp",  "src/rules/ending.h",
+                               "src/shell/saved_run.h", "src/shell/sound.h"};
   int literals = 0;
   for (const char* file : files) {
     std::ifstream in(file);
@@ -214,7 +215,7 @@ TEST(SavedRunTexts, EveryTextTheRulesPostIsKnown) {
         const std::string text = line.substr(at + 1, end - at - 1);
         at = end;
         if (text.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos) continue;
-        if (text == "highscore.txt") continue;  // a file name in a text
+        if (text.ends_with(".txt")) continue;  // a file's name
         ++literals;
         EXPECT_TRUE(own_text_holds(text)) << file << ": \"" << text << "\"";
       }

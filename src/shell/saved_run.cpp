@@ -45,13 +45,14 @@ std::string hex(uint64_t v) {
 
 // Everything a click or a menu entry can do, so that a function is saved
 // as its place here (and the build's tag names them in this order).
-#define GAME_ACTIONS(X)                                                                         \
-  X(click_workstation)                                                                          \
-  X(get_work_done)                                                                              \
-  X(buy_pizza)                                                                                  \
-  X(power_off) X(click_narrator) X(click_chair) X(click_bed) X(click_mom) X(click_kettle)       \
-      X(click_fridge) X(prepare_meal) X(try_milk) X(leave_fridge) X(click_cactus) X(click_sofa) \
-          X(click_tv) X(click_table) X(click_doorphone) X(sleep_step) X(default_action)
+// clang-format off
+#define GAME_ACTIONS(X)                                                       \
+  X(click_workstation) X(get_work_done) X(buy_pizza) X(power_off)             \
+  X(click_narrator) X(click_chair) X(click_bed) X(click_mom) X(click_kettle)  \
+  X(click_fridge) X(prepare_meal) X(try_milk) X(leave_fridge) X(click_cactus) \
+  X(click_sofa) X(click_tv) X(click_table) X(click_doorphone) X(sleep_step)   \
+  X(default_action)
+// clang-format on
 #define AS_ACTION(f) f,
 #define AS_NAME(f) #f " "
 const TAction kActions[] = {GAME_ACTIONS(AS_ACTION)};

@@ -10,6 +10,7 @@
 #include "shell/panel.h"
 #include "state/game_state.h"
 #include "ui/popup_menu.h"
+#include "world/furnishing.h"
 #include "world/item.h"
 #include "world/room.h"
 
@@ -142,6 +143,12 @@ std::string text_state() {
   quote(out, current_room ? current_room->name : std::string());
   out += ",\"standing\":" + std::to_string(standing == 1 ? 1 : 0);
   out += ",\"asleep\":" + std::to_string(asleep ? 1 : 0);
+  // Where he is, as the picture shows it: what he can do next depends on it.
+  const bool in_bed = item_bed && item_bed->active;
+  std::string posture = in_bed ? "in bed" : standing == 1 ? "standing" : "seated";
+  if (asleep) posture = in_bed ? "asleep in bed" : "asleep";
+  out += ",\"posture\":";
+  quote(out, posture);
   std::vector<Named> things, doors;
   for (int i = 0; i < int(items.size()); ++i) {
     const TItem* item = items[size_t(i)];

@@ -41,6 +41,7 @@ TEST_F(TextLayer, ActsThroughTheGamesOwnClicks) {
   steps(2);
   std::string s = text_state();
   EXPECT_TRUE(has(s, "\"room\":\"Study / Bedroom\"")) << s;
+  EXPECT_TRUE(has(s, "\"posture\":\"standing\"")) << s;
   EXPECT_TRUE(has(s, "\"name\":\"My spinning chair\"")) << s;
   EXPECT_TRUE(has(s, "\"name\":\"Living room\"")) << "standing, the rooms are doors: " << s;
 

@@ -271,10 +271,14 @@ class Page:
         self.d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
     def fits(self):
-        # The canvas inside the viewport at 4:3, every shown button too, and
-        # nothing to scroll.
+        # The canvas inside the viewport at 4:3 (on the phone layout its
+        # shown part, the apartment without the panel), every shown button
+        # too, and nothing to scroll.
         return self.js("""
-            var r = document.getElementById('canvas').getBoundingClientRect(), e = document.documentElement;
+            var c = document.getElementById('canvas'), e = document.documentElement;
+            var r = c.getBoundingClientRect(), clip = /inset\\(\\S+ ([\\d.]+)px/.exec(c.style.clipPath);
+            r = { left: r.left, top: r.top, width: r.width, height: r.height, bottom: r.bottom,
+                  right: r.right - (clip ? parseFloat(clip[1]) : 0) };
             var inside = function (b) { return b.left >= 0 && b.top >= 0 &&
                 b.right <= e.clientWidth + 0.01 && b.bottom <= e.clientHeight + 0.01; };
             var shown = Array.prototype.filter.call(document.querySelectorAll('#bar button'),
@@ -560,7 +564,7 @@ def phone(p, url, shots):
     p.wait("the How to play box", lambda: p.js(
         "var b = document.getElementById('howto'); return !b.hidden && b.offsetHeight > 0"))
     text = p.js("return document.getElementById('howto-body').innerText")
-    check("every second click" in text and "R on the end screen plays again" in text,
+    check("every second click" in text and "R replays" in text,
           "the box does not hold the text: %r" % text[:200])
     check(p.js("var b = document.getElementById('howto'); return b.scrollWidth <= b.clientWidth"),
           "the box is wider than the phone")
@@ -626,10 +630,10 @@ def phone(p, url, shots):
     # down (a multiple of 16, which the 520 px wide canvas maps to whole
     # page pixels). The finger moves at once, before it would count as a
     # long press.
-    path = ((592, 32), (576, 48), (544, 80), (512, 112))
+    path = ((392, 292), (376, 308), (344, 340), (312, 372))
 
     def finger_drag(zoom):
-        p.tap(*path[0])  # on the panel: no room under the finger is tinted
+        p.tap(*path[0])  # beside the rooms: no room under the finger is tinted
         p.animation_frames(5)
         before = p.grab()
         for kind, point in zip(("touchStart", "touchMove", "touchMove", "touchMove"), path):
@@ -675,7 +679,7 @@ def tap_run(p, base):
                  ".map(function (i) { return s(i); });")
         return {n for i, n in enumerate(names) if v[0] >> i & 1}, v[1], v
 
-    spots = {"panel": (500, 200), "first row": (100, 100), "chair": (137, 116),
+    spots = {"panel": (380, 20), "first row": (100, 100), "chair": (137, 116),
              "work station": (80, 82), "bed": (145, 214), "fridge": (191, 362),
              "study": (273, 91), "kitchen": (133, 301)}
     taps = []
@@ -832,19 +836,22 @@ def words_run(p, base):
         if s["end"]:
             break
         hunger, tired = stat(s, "Starvation"), stat(s, "Fatigue")
-        seated = not s["rooms"] and "asleep" not in s["room"]
+        posture = s["room"].split(", ")[-1]
+        seated = posture == "seated"
         if s["alert"]:
             word = "OK"
         elif s["menu"]:
             want = [e for e in s["entries"] if e.startswith(("Get work", "Prepare an"))]
             word = want[0] if want else s["entries"][0]
-        elif "asleep" in s["room"]:
+        elif "asleep" in posture:
             word = s["things"][0]
+        elif posture == "in bed":
+            word = "Mine comfy sleeping contraption"
         elif hunger >= 70 and seated:
             word = "My spinning chair"
         elif hunger >= 70:
-            word = "Fridge" if s["room"] == "Kitchen" else "Kitchen"
-        elif s["room"] != "Study / Bedroom":
+            word = "Fridge" if s["room"].startswith("Kitchen") else "Kitchen"
+        elif not s["room"].startswith("Study / Bedroom"):
             word = "Study / Bedroom"
         elif tired >= 75 and not seated:
             word = "Mine comfy sleeping contraption"
@@ -1033,12 +1040,13 @@ def best_from_other_tab(p, base):
 
 
 def page_lines(p, base):
-    # An upright phone asks to be turned, and its buttons are touch sized;
+    # An upright phone shows the apartment larger than sideways (the words
+    # go below it), so no line asks to turn it; its buttons are touch sized;
     # refused storage and a page that cannot work offline each say so.
     p.emulate(390, 844, 3, True)
     note = lambda: p.js("return document.getElementById('note').textContent")
     start(p, base)
-    check("Turn the phone" in note(), "upright, the page's note is %r" % note())
+    check("Turn the phone" not in note(), "upright, the page's note is %r" % note())
     heights = p.js("return Array.prototype.filter.call(document.querySelectorAll('button'),"
                    " function (b) { return b.offsetParent; }).map(function (b) {"
                    " return b.getBoundingClientRect().height; })")

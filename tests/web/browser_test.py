@@ -276,9 +276,9 @@ class Page:
         # too, and nothing to scroll.
         return self.js("""
             var c = document.getElementById('canvas'), e = document.documentElement;
-            var r = c.getBoundingClientRect(), clip = /inset\\(\\S+ ([\\d.]+)px/.exec(c.style.clipPath);
-            r = { left: r.left, top: r.top, width: r.width, height: r.height, bottom: r.bottom,
-                  right: r.right - (clip ? parseFloat(clip[1]) : 0) };
+            var r = c.getBoundingClientRect(), stage = document.getElementById('stage');
+            if (c.parentNode === stage) r = { left: r.left, top: r.top, width: r.width,
+                height: r.height, bottom: r.bottom, right: stage.getBoundingClientRect().right };
             var inside = function (b) { return b.left >= 0 && b.top >= 0 &&
                 b.right <= e.clientWidth + 0.01 && b.bottom <= e.clientHeight + 0.01; };
             var shown = Array.prototype.filter.call(document.querySelectorAll('#bar button'),
@@ -349,7 +349,10 @@ def start(p, url):
     p.wait("the first frame", lambda: (p.state() or {}).get("framesShown", 0) > 0 or
            (p.state() or {}).get("problem"))
     check(not p.state()["problem"], "the page reports: %s" % p.state()["problem"])
-    p.move(620, 20)  # over the panel, where no room lies below
+    # Over the panel, where no room lies below; on the phone layout, which
+    # leaves the panel to the words, beside the rooms.
+    phone = p.js("return document.getElementById('canvas').parentNode.id === 'stage'")
+    p.move(*((380, 20) if phone else (620, 20)))
 
 
 def moved(p, before, d):

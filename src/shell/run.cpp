@@ -79,8 +79,8 @@ class Play final : public plat::Game {
 
  private:
   bool keeping_ = false;
-  int kept_hours_ = -1;  // hours_left when the run was last kept
-  int kept_run_ = -1;    // and which run that was (runs_started())
+  int kept_hours_ = -1;      // hours_left when the run was last kept
+  int kept_run_ = -1;        // and which run that was (runs_started())
   std::string shown_words_;  // the text state the system shows
 };
 

@@ -1310,9 +1310,13 @@ def touch_faults_here(p, url):
     check(not p.state()["problem"], "two fingers on one point: %s" % p.state()["problem"])
     zoom = lambda: p.js("return Module._crunchtime_test_view(0)")
     z0 = zoom()
+    # The browser may move the fingers one at a time: each spread on the
+    # way, in page px at the phone layout's 0.975, is under the 20 px of
+    # one point until the second move (21 px), then 24 and 27: one step.
     p.touch("touchStart", (150, 300), (150, 300))
-    p.touch("touchMove", (120, 300), (180, 300))
-    p.touch("touchMove", (113, 300), (188, 300))
+    p.touch("touchMove", (141, 300), (159, 300))
+    p.touch("touchMove", (139, 300), (161, 300))
+    p.touch("touchMove", (136, 300), (164, 300))
     p.touch("touchEnd")
     p.wait("one step in after a pinch from one point", lambda: zoom() == round(z0 * 1.2))
 

@@ -43,7 +43,7 @@ TEST(HowToPlay, StatesTheRulesFigures) {
       {"+", kCupCaffeine, " % caffeine"},
       {"Self esteem: -", kEsteemLostPerHour, " an hour"},
       {"-", kEsteemLostPerSelfClick, " a click on you"},
-      {"+", kCactusEsteem, " from Jerry"},
+      {"+", kCactusEsteem, " a click on Jerry"},
       {"meal takes ", kMealHours, " hours"},
       {"menu at DKR ", kPizzaPrice, " "},
       {"you start with DKR ", 0, ";"},

@@ -37,10 +37,32 @@ wt_start_display
 unzip -q "$zip" -d "$WT_TMP" || wt_fail "cannot unpack $zip"
 cd "$WT_TMP/crunchtime"
 
+# The process named $1 among those the script started ($2 and what it
+# started in turn): never another user's, nor a later one of the machine.
+descendant() {
+  local name=$1 pid=$2 kid found
+  [[ $(cat "/proc/$pid/comm" 2>/dev/null) == "$name" ]] && { echo "$pid"; return 0; }
+  for kid in $(pgrep -P "$pid"); do
+    found=$(descendant "$name" "$kid") && { echo "$found"; return 0; }
+  done
+  return 1
+}
+
+# The Wine server of this script's prefix (it leaves the tree of the
+# program that started it, so it is known by its prefix).
+prefix_server() {
+  local pid
+  for pid in $(pgrep -x wineserver64; pgrep -x wineserver); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
+      { echo "$pid"; return 0; }
+  done
+  return 1
+}
+
 # Sets CPU, ALL (with wineserver and X) and WAKES of the Windows process.
 measure() {
   local pid=$1 server c0 s0 x0 w0 t0 c1 s1 x1 w1 t1
-  server=$(pgrep -n -x wineserver64 || pgrep -n -x wineserver)
+  server=$(prefix_server) || wt_fail "no Wine server of $WINEPREFIX"
   c0=$(wt_cpu_ns "$pid") s0=$(wt_cpu_ns "$server") x0=$(wt_cpu_ns "$WT_XVFB_PID")
   w0=$(wt_wakes "$pid") t0=$(date +%s.%N)
   sleep "$seconds"
@@ -59,7 +81,7 @@ for ((round = 1; round <= rounds; round++)); do
     wt_find_window
     wt_move 320 240  # over the apartment, then still
     sleep 3          # let start-up settle before measuring
-    pid=$(pgrep -n -x "$name") || wt_fail "no process for $name"
+    pid=$(descendant "${name:0:15}" "$WT_PID") || wt_fail "no process for $name started here"
     measure "$pid"
     results+=("$name $CPU $ALL $WAKES")
     printf '%s: %.2f %% of a core (with wineserver and X %.2f %%), %.2f wakes a second over %s s\n' \

@@ -184,6 +184,23 @@ class Backend {
   virtual bool note_kept_run(const std::string& /*what*/, const std::string& /*line*/) {
     return false;
   }
+  // The game's words as text (shell/text_layer.h), handed on when they
+  // change where the system shows them beside the game (the page).
+  virtual bool shows_text() const { return false; }
+  virtual void show_text(const std::string& /*state*/) {}
+  // What acting on that text does: a left click at a window point, or a
+  // key pressed and let go, queued as the hand's would be.
+  void queue_click(int x, int y) {
+    queue_.motion(x, y);
+    queue_.button(kMouseLeft, true, x, y);
+    queue_.button(kMouseLeft, false, x, y);
+    input_queued();
+  }
+  void queue_key(int code) {
+    queue_.key(code, true, false);
+    queue_.key(code, false, false);
+    input_queued();
+  }
 
   // The sound cues (sound/sound.h), had once at start-up: by default read
   // from sfx/NAME.wav, where one that cannot be had costs that cue alone
@@ -207,6 +224,8 @@ class Backend {
   std::vector<snd::Samples> sounds_;
 
   InputQueue& queue() { return queue_; }
+  // Input came from outside the system's own events: a sleeping loop wakes.
+  virtual void input_queued() {}
   // A button or finger is held where the game does not see it (a touch
   // that is not yet a tap, a drag or a pinch).
   virtual bool holding() const { return false; }

@@ -229,6 +229,10 @@ EM_JS(void, js_finger_label, (const char* text, double x, double y), {
   if (Module.fingerLabel) Module.fingerLabel(UTF8ToString(text), x, y);
 });
 
+EM_JS(void, js_text_state, (const char* json), {
+  if (Module.textState) Module.textState(UTF8ToString(json));
+});
+
 EM_JS(void, js_game_ended, (), {
   if (Module.gameEnded) Module.gameEnded();
 });
@@ -472,8 +476,12 @@ class WebBackend : public Backend {
     return true;
   }
 
+  bool shows_text() const override { return true; }
+  void show_text(const std::string& state) override { js_text_state(state.c_str()); }
+
  private:
   bool holding() const override { return held_.any() || touch_.active(); }
+  void input_queued() override { wake(); }
 
   void push_motion(int x, int y) {
     queue().motion(x, y);

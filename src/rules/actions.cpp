@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "rules/alerts.h"
 #include "rules/events.h"
+#include "rules/figures.h"
 #include "rules/happenings.h"
 #include "rules/needs.h"
 #include "rules/saturate.h"
@@ -14,8 +15,6 @@
 #include "world/furnishing.h"
 
 namespace {
-
-constexpr int kPizzaPrice = 150;
 
 void open_menu(const MenuTable& menu) {
   std::shared_ptr<TMenuItem> entries[3];
@@ -57,12 +56,12 @@ int click_workstation() {
 }
 
 int get_work_done() {
-  if (starvation == 100) {
+  if (starvation >= kNoWorkHunger) {
     TMessage::add_message("Too hungry to do anything");
     set_panel_text(kPanelHungry);
     return 0;
   }
-  work_hours(3);
+  work_hours(kWorkHours);
   return 0;
 }
 
@@ -85,7 +84,7 @@ int power_off() {
 
 int click_narrator() {
   // Unclamped here (the next hour clamps it); pinned only against endless clicks.
-  self_esteem = add_sat(self_esteem, -5);
+  self_esteem = add_sat(self_esteem, -kEsteemLostPerSelfClick);
   item_narrator->active = !item_narrator->active;
   TMessage::add_message(item_narrator->clicklabel);
   return 0;
@@ -112,7 +111,7 @@ int click_chair() {
 
 int click_bed() {
   if (!standing && !item_bed->active) return 0;
-  if (!item_bed->active && fatigue <= 20) {
+  if (!item_bed->active && fatigue <= kBedAbove) {
     TMessage::add_message("I can sleep when I get old... or maybe in an hour or so...");
     return 0;
   }
@@ -141,7 +140,7 @@ int click_kettle() {
   item_kettle->active = !item_kettle->active;
   if (!item_kettle->active) return 0;
   emit(GameEvent::kCoffeeMade);
-  caffeine += 30;
+  caffeine += kCupCaffeine;
   if (caffeine >= 100) {
     raise_alert("Thou should not drinketh more coffee.");
     caffeine = 100;
@@ -166,8 +165,8 @@ int prepare_meal() {
     emit(GameEvent::kMealEaten);
   } else {
     item_fridge->clicklabel = "I got interrupted and forgot to finish the meal";
-    static const char* const kStages[4] = {"I go shopping", "I do the dishes", "I study cooking",
-                                           "I prepare the meal"};
+    static const char* const kStages[kMealHours] = {"I go shopping", "I do the dishes",
+                                                    "I study cooking", "I prepare the meal"};
     bool done = true;
     for (const char* stage : kStages) {
       TMessage::add_message(stage);
@@ -215,7 +214,7 @@ int click_cactus() {
   } else {
     item_cactus->clicklabel = "Aw, hello there merry Jerry (self esteem increased)";
     score = add_sat(score, self_esteem / 20);  // score has no bound in the rules
-    self_esteem += 40;
+    self_esteem += kCactusEsteem;
     if (self_esteem > 100) self_esteem = 100;
     item_cactus->active = 1;
   }

@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "rules/alerts.h"
+#include "rules/figures.h"
 #include "rules/happenings.h"
 #include "rules/saturate.h"
 #include "state/game_state.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr int kMaxUpdates = 2;
-constexpr int kVisitHours = 10;
 constexpr int kWarningHours = 5;
 
 void mom_comes_in() {
@@ -24,12 +24,12 @@ void mom_comes_in() {
 }
 
 void prank_call() {
-  self_esteem = add_sat(self_esteem, -60);  // clicks may already have sunk it
+  self_esteem = add_sat(self_esteem, -kPrankEsteem);  // clicks may already have sunk it
   if (self_esteem < 0) self_esteem = 0;
 }
 
 void money_won() {
-  economy = add_sat(economy, 200);  // rings can repeat without end
+  economy = add_sat(economy, kMoneyWon);  // rings can repeat without end
 }
 
 void pizza_arrives() {

@@ -6,14 +6,13 @@
 #include "rules/alerts.h"
 #include "rules/ending.h"
 #include "rules/events.h"
+#include "rules/figures.h"
 #include "rules/happenings.h"
 #include "rules/saturate.h"
 #include "ui/message_feed.h"
 #include "world/furnishing.h"
 
 namespace {
-
-constexpr int kFallAsleepAbove = 90;
 
 // The hour steps after the interruptions: clock, visit, cactus, wear.
 void spend_hour() {
@@ -23,7 +22,7 @@ void spend_hour() {
   visit_hour();
   if (hours_left % 5 == 0) item_cactus->active = 0;
   caffeine -= 5;
-  self_esteem = add_sat(self_esteem, -10);  // the click's -5 is unclamped
+  self_esteem = add_sat(self_esteem, -kEsteemLostPerHour);  // the click's -5 is unclamped
   starvation += 3;
   if (caffeine < 0) caffeine = 0;
   if (self_esteem < 0) self_esteem = 0;
@@ -74,7 +73,7 @@ void work_hours(int n) {
   if (h > 0) {
     // 800h - 2·fatigue·h - 2·starvation·h, factored so 64 bits always hold it.
     int64_t t = int64_t(h) * (800 - 2 * int64_t(fatigue) - 2 * int64_t(starvation));
-    if (caffeine >= 70) t /= 2;
+    if (caffeine >= kHalfWorkCaffeine) t /= 2;
     // Pinned: fatigue has no upper bound in the rules, score none at all.
     progress = add_sat(progress, t / 100);
     score = add_sat(score, int64_t(progress) * self_esteem);

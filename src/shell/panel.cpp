@@ -1,6 +1,7 @@
 #include "shell/panel.h"
 
 #include <string>
+#include <vector>
 
 #include "draw/draw.h"
 #include "platform/platform.h"
@@ -14,8 +15,7 @@ int portrait_frame(int millis) {
 }
 
 void draw_score_line() {
-  plat::canvas().text("Score: " + std::to_string(score) + ", Hiscore: " + std::to_string(hiscore),
-                      10, 465);
+  plat::canvas().text(score_line(), 10, 465);
 }
 
 void draw_panel() {
@@ -30,15 +30,24 @@ void draw_panel() {
     c.text(line, 410, y);
     y += 20;
   }
-  auto stat = [&c](float row, const std::string& s) { c.text(s, 420, row); };
-  stat(300, "STATS");
-  stat(320, "Economy: DKR " + std::to_string(economy));
-  stat(340, "Caffeine: " + std::to_string(caffeine) + "%");
-  stat(360, "Fatigue: " + std::to_string(fatigue) + "%");
-  stat(380, "Starvation: " + std::to_string(starvation) + "%");
-  stat(400, "Self esteem: " + std::to_string(self_esteem) + "%");
-  stat(420, "Progress: " + std::to_string(progress) + "%");
-  stat(450, "TIME LEFT: " + std::to_string(hours_left) + " Hours");
+  constexpr float kRows[] = {300, 320, 340, 360, 380, 400, 420, 450};
+  const std::vector<std::string> stats = panel_stats();
+  for (size_t i = 0; i < stats.size(); ++i) c.text(stats[i], 420, kRows[i]);
+}
+
+std::vector<std::string> panel_stats() {
+  return {"STATS",
+          "Economy: DKR " + std::to_string(economy),
+          "Caffeine: " + std::to_string(caffeine) + "%",
+          "Fatigue: " + std::to_string(fatigue) + "%",
+          "Starvation: " + std::to_string(starvation) + "%",
+          "Self esteem: " + std::to_string(self_esteem) + "%",
+          "Progress: " + std::to_string(progress) + "%",
+          "TIME LEFT: " + std::to_string(hours_left) + " Hours"};
+}
+
+std::string score_line() {
+  return "Score: " + std::to_string(score) + ", Hiscore: " + std::to_string(hiscore);
 }
 
 void draw_hover_text() {

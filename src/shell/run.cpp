@@ -6,6 +6,7 @@
 #include "rules/hiscore.h"
 #include "shell/game.h"
 #include "shell/saved_run.h"
+#include "shell/text_layer.h"
 #include "state/game_state.h"
 #include "ui/message_feed.h"
 
@@ -21,6 +22,14 @@ class Play final : public plat::Game {
   bool frame() override {
     if (!::frame()) return false;
     if (keeping_ && (hours_left != kept_hours_ || runs_started() != kept_run_)) keep();
+    // Handed on only when it changed: the page rebuilds its words from it.
+    if (plat::backend().shows_text()) {
+      std::string words = text_state();
+      if (words != shown_words_) {
+        shown_words_ = std::move(words);
+        plat::backend().show_text(shown_words_);
+      }
+    }
     return true;
   }
   bool may_sleep(uint32_t* until) override { return ::may_sleep(until); }
@@ -70,8 +79,9 @@ class Play final : public plat::Game {
 
  private:
   bool keeping_ = false;
-  int kept_hours_ = -1;  // hours_left when the run was last kept
-  int kept_run_ = -1;    // and which run that was (runs_started())
+  int kept_hours_ = -1;      // hours_left when the run was last kept
+  int kept_run_ = -1;        // and which run that was (runs_started())
+  std::string shown_words_;  // the text state the system shows
 };
 
 bool start_up_or_report() {

@@ -271,10 +271,14 @@ class Page:
         self.d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
     def fits(self):
-        # The canvas inside the viewport at 4:3, every shown button too, and
-        # nothing to scroll.
+        # The canvas inside the viewport at 4:3 (on the phone layout its
+        # shown part, the apartment without the panel), every shown button
+        # too, and nothing to scroll.
         return self.js("""
-            var r = document.getElementById('canvas').getBoundingClientRect(), e = document.documentElement;
+            var c = document.getElementById('canvas'), e = document.documentElement;
+            var r = c.getBoundingClientRect(), stage = document.getElementById('stage');
+            if (c.parentNode === stage) r = { left: r.left, top: r.top, width: r.width,
+                height: r.height, bottom: r.bottom, right: stage.getBoundingClientRect().right };
             var inside = function (b) { return b.left >= 0 && b.top >= 0 &&
                 b.right <= e.clientWidth + 0.01 && b.bottom <= e.clientHeight + 0.01; };
             var shown = Array.prototype.filter.call(document.querySelectorAll('#bar button'),
@@ -345,7 +349,10 @@ def start(p, url):
     p.wait("the first frame", lambda: (p.state() or {}).get("framesShown", 0) > 0 or
            (p.state() or {}).get("problem"))
     check(not p.state()["problem"], "the page reports: %s" % p.state()["problem"])
-    p.move(620, 20)  # over the panel, where no room lies below
+    # Over the panel, where no room lies below; on the phone layout, which
+    # leaves the panel to the words, beside the rooms.
+    phone = p.js("return document.getElementById('canvas').parentNode.id === 'stage'")
+    p.move(*((380, 20) if phone else (620, 20)))
 
 
 def moved(p, before, d):
@@ -560,7 +567,7 @@ def phone(p, url, shots):
     p.wait("the How to play box", lambda: p.js(
         "var b = document.getElementById('howto'); return !b.hidden && b.offsetHeight > 0"))
     text = p.js("return document.getElementById('howto-body').innerText")
-    check("every second click" in text and "R on the end screen plays again" in text,
+    check("every second click" in text and "R replays" in text,
           "the box does not hold the text: %r" % text[:200])
     check(p.js("var b = document.getElementById('howto'); return b.scrollWidth <= b.clientWidth"),
           "the box is wider than the phone")
@@ -626,10 +633,10 @@ def phone(p, url, shots):
     # down (a multiple of 16, which the 520 px wide canvas maps to whole
     # page pixels). The finger moves at once, before it would count as a
     # long press.
-    path = ((592, 32), (576, 48), (544, 80), (512, 112))
+    path = ((392, 292), (376, 308), (344, 340), (312, 372))
 
     def finger_drag(zoom):
-        p.tap(*path[0])  # on the panel: no room under the finger is tinted
+        p.tap(*path[0])  # beside the rooms: no room under the finger is tinted
         p.animation_frames(5)
         before = p.grab()
         for kind, point in zip(("touchStart", "touchMove", "touchMove", "touchMove"), path):
@@ -675,7 +682,7 @@ def tap_run(p, base):
                  ".map(function (i) { return s(i); });")
         return {n for i, n in enumerate(names) if v[0] >> i & 1}, v[1], v
 
-    spots = {"panel": (500, 200), "first row": (100, 100), "chair": (137, 116),
+    spots = {"panel": (380, 20), "first row": (100, 100), "chair": (137, 116),
              "work station": (80, 82), "bed": (145, 214), "fridge": (191, 362),
              "study": (273, 91), "kitchen": (133, 301)}
     taps = []
@@ -711,6 +718,162 @@ def tap_run(p, base):
     p.wait("the page to say the game has ended", lambda: p.state()["ended"])
     log("a whole run in %d taps, %s, %d of them at the work station" %
         (len(taps), "won" if won else "lost", taps.count("work station")))
+
+
+def words_state(p):
+    return p.js("return JSON.stringify((window.crunchtime || {}).words || null)")
+
+
+def press_word(p, name, where="#words"):
+    # A button of the words by its name: what a screen reader's user or a
+    # finger on the phone layout activates. The page's keys or a tap would
+    # do the same; a click is the plainest.
+    ok = p.js("""
+        var name = arguments[0];
+        var b = Array.prototype.find.call(document.querySelectorAll(arguments[1] + ' button'),
+            function (b) { return b.textContent === name && !b.closest('[hidden]'); });
+        if (!b) return false;
+        b.click();
+        return true;""", name, where)
+    check(ok, "no button %r in the words" % name)
+
+
+def text_layer(p, url, shots):
+    # Phones, upright and sideways: the words beside or below the apartment
+    # in the browser's own size, the apartment at least 0.9 CSS px a game
+    # pixel upright, every line and button of the words at 16 px or more.
+    for w, h, name in ((390, 844, "upright"), (844, 390, "sideways")):
+        p.emulate(w, h, 3, True)
+        start(p, url)
+        p.wait("the words on the %s phone" % name, lambda: p.js(
+            "return document.getElementById('words').className === 'shown' && "
+            "!!window.crunchtime.words"), 10)
+        got = p.js("""
+            var small = [], n = 0;
+            document.querySelectorAll('#words *').forEach(function (e) {
+              var own = Array.prototype.some.call(e.childNodes, function (c) {
+                return c.nodeType === 3 && c.textContent.trim(); });
+              if (!own || !e.offsetParent || e.closest('.vh')) return;
+              ++n;
+              var f = parseFloat(getComputedStyle(e).fontSize);
+              if (f < 16) small.push(e.tagName + ' ' + e.textContent.slice(0, 30) + ' ' + f);
+              if (e.tagName === 'BUTTON' && e.offsetHeight < 44) small.push('short ' + e.textContent);
+            });
+            var r = document.getElementById('canvas').getBoundingClientRect();
+            var words = document.getElementById('words').getBoundingClientRect();
+            var e = document.documentElement;
+            return [small, n, r.width / 640, words.bottom <= e.clientHeight + 0.5 &&
+                    words.right <= e.clientWidth + 0.5];""")
+        small, lines, scale, inside = got
+        check(lines > 10 and not small, "%s: words under 16 px: %s" % (name, small))
+        check(inside, "%s: the words go past the screen: %s" % (name, p.js(
+            "var w = document.getElementById('words').getBoundingClientRect(), "
+            "e = document.documentElement; return [w.bottom, w.right, e.clientHeight, "
+            "e.clientWidth, e.scrollHeight];")))
+        if name == "upright":
+            check(scale >= 0.9, "upright: %.3f CSS px a game pixel" % scale)
+        log("%s phone: %d lines of words at 16 px or more, %.3f CSS px a game pixel" %
+            (name, lines, scale))
+        if shots:
+            shoot(p, "%s-%s.png" % (shots, name), w, h)
+    # A laptop keeps its layout: the words are there for the accessibility
+    # tree alone.
+    p.emulate(900, 617, 1, False)
+    start(p, url)
+    check(p.js("return document.getElementById('words').className") == "hide",
+          "the words show on a laptop")
+
+    # The accessibility tree: the chair is a button, and pressing it seats
+    # him; the feed's line reaches the live region.
+    p.wait("the words", lambda: p.js("return !!window.crunchtime.words"), 10)
+    tree = p.d.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+    buttons = {n.get("name", {}).get("value") for n in tree
+               if n.get("role", {}).get("value") == "button"}
+    check("My spinning chair" in buttons, "no chair button in the tree: %s" % sorted(
+        b for b in buttons if b))
+    check("Living room" in buttons, "no room to step into in the tree")
+    canvas = [n for n in tree if n.get("role", {}).get("value") == "image"]
+    check(canvas, "the canvas is no image in the tree")
+    press_word(p, "My spinning chair")
+    p.wait("him seated", lambda: p.js(
+        "return window.crunchtime.words.standing === 0"), 10)
+    p.wait("the live region to say it", lambda: "Sat down" in p.js(
+        "return document.getElementById('w-said').textContent"), 10)
+    # Focus: the work station's menu takes it and gives it back.
+    p.js("Array.prototype.find.call(document.querySelectorAll('#w-things button'), "
+         "function (b) { return b.textContent === 'My work station'; }).focus()")
+    press_word(p, "My work station")
+    p.wait("focus on the menu's first entry", lambda: p.js(
+        "return document.activeElement.textContent") == "Get work done (3 hours)", 10)
+    press_word(p, "Power off")
+    p.wait("focus back", lambda: p.js(
+        "return document.activeElement.textContent") == "My work station", 10)
+
+
+def words_run(p, base):
+    # A whole run through the words alone: the bot reads the text layer
+    # (never the canvas) and presses its buttons.
+    p.emulate(390, 844, 3, True)
+    start(p, base + "win/")
+
+    def read():
+        return p.js("""
+            var q = function (s) { return document.querySelector(s); };
+            var names = function (s) { return Array.prototype.map.call(
+                document.querySelectorAll(s + ' button'), function (b) { return b.textContent; }); };
+            var shown = function (s) { return !q(s).hidden; };
+            return { room: q('#w-room').textContent, things: names('#w-things'),
+                     rooms: names('#w-rooms'), alert: shown('#w-alert'), menu: shown('#w-menu'),
+                     entries: names('#w-entries'), end: shown('#w-end'),
+                     panel: q('#w-panel').textContent, score: q('#w-score').textContent,
+                     state: JSON.stringify(window.crunchtime.words) };""")
+
+    def stat(s, name):
+        m = re.search(name + r": (\d+)%", s["panel"])
+        return int(m.group(1)) if m else 0
+
+    p.wait("the words", lambda: p.js("return !!window.crunchtime.words"), 10)
+    presses = []
+    for _ in range(2000):
+        s = read()
+        if s["end"]:
+            break
+        hunger, tired = stat(s, "Starvation"), stat(s, "Fatigue")
+        posture = s["room"].split(", ")[-1]
+        seated = posture == "seated"
+        if s["alert"]:
+            word = "OK"
+        elif s["menu"]:
+            want = [e for e in s["entries"] if e.startswith(("Get work", "Prepare an"))]
+            word = want[0] if want else s["entries"][0]
+        elif "asleep" in posture:
+            word = s["things"][0]
+        elif posture == "in bed":
+            word = "Mine comfy sleeping contraption"
+        elif hunger >= 70 and seated:
+            word = "My spinning chair"
+        elif hunger >= 70:
+            word = "Fridge" if s["room"].startswith("Kitchen") else "Kitchen"
+        elif not s["room"].startswith("Study / Bedroom"):
+            word = "Study / Bedroom"
+        elif tired >= 75 and not seated:
+            word = "Mine comfy sleeping contraption"
+        elif not seated:
+            word = "My spinning chair"
+        else:
+            word = "My work station"
+        press_word(p, word)
+        presses.append(word)
+        p.wait("%r to act (%s)" % (word, presses[-8:]), lambda: read()["state"] != s["state"], 10)
+    else:
+        raise Failure("no end after %d presses: %s" % (len(presses), presses[-20:]))
+    s = read()
+    won = "Progress: 100%" in s["panel"]
+    log("a whole run through the words in %d presses, %s, %s" %
+        (len(presses), "won" if won else "lost", s["score"]))
+    check(won, "the run was lost: %s" % s["panel"])
+    press_word(p, "End the game")
+    p.wait("the page to say the game has ended", lambda: p.state()["ended"])
 
 
 def hidpi(p, url):
@@ -880,12 +1043,13 @@ def best_from_other_tab(p, base):
 
 
 def page_lines(p, base):
-    # An upright phone asks to be turned, and its buttons are touch sized;
+    # An upright phone shows the apartment larger than sideways (the words
+    # go below it), so no line asks to turn it; its buttons are touch sized;
     # refused storage and a page that cannot work offline each say so.
     p.emulate(390, 844, 3, True)
     note = lambda: p.js("return document.getElementById('note').textContent")
     start(p, base)
-    check("Turn the phone" in note(), "upright, the page's note is %r" % note())
+    check("Turn the phone" not in note(), "upright, the page's note is %r" % note())
     heights = p.js("return Array.prototype.filter.call(document.querySelectorAll('button'),"
                    " function (b) { return b.offsetParent; }).map(function (b) {"
                    " return b.getBoundingClientRect().height; })")
@@ -1193,9 +1357,13 @@ def touch_faults_here(p, url):
     check(not p.state()["problem"], "two fingers on one point: %s" % p.state()["problem"])
     zoom = lambda: p.js("return Module._crunchtime_test_view(0)")
     z0 = zoom()
+    # The browser may move the fingers one at a time: each spread on the
+    # way, in page px at the phone layout's 0.975, is under the 20 px of
+    # one point until the second move (21 px), then 24 and 27: one step.
     p.touch("touchStart", (150, 300), (150, 300))
-    p.touch("touchMove", (120, 300), (180, 300))
-    p.touch("touchMove", (113, 300), (188, 300))
+    p.touch("touchMove", (141, 300), (159, 300))
+    p.touch("touchMove", (139, 300), (161, 300))
+    p.touch("touchMove", (136, 300), (164, 300))
     p.touch("touchEnd")
     p.wait("one step in after a pinch from one point", lambda: zoom() == round(z0 * 1.2))
 
@@ -1430,6 +1598,7 @@ def main():
     ap.add_argument("--win-dir", required=True)
     ap.add_argument("--screenshot")
     ap.add_argument("--phone-shots", help="PREFIX: the phone upright and sideways, PREFIX[-side].png")
+    ap.add_argument("--words-shots", help="PREFIX: the phone layout, PREFIX-upright.png, PREFIX-sideways.png")
     ap.add_argument("--only", help="run only the steps whose names hold one of these texts, A,B")
     args = ap.parse_args()
     if not os.path.isfile(os.path.join(args.web_dir, "crunchtime.wasm.gz")):
@@ -1455,6 +1624,8 @@ def main():
                           ("sound", lambda: sound(p, url)),
                           ("phone", lambda: phone(p, url, args.phone_shots)),
                           ("a run by taps", lambda: tap_run(p, url)),
+                          ("text layer", lambda: text_layer(p, url, args.words_shots)),
+                          ("a run through the words", lambda: words_run(p, url)),
                           ("pixel ratio 2", lambda: hidpi(p, url)),
                           ("installable, offline", lambda: installable_offline(
                               p, os.path.abspath(args.web_dir), os.path.abspath(args.win_dir))),

@@ -32,7 +32,7 @@ void BM_HitTest_ItemUpdates(benchmark::State& state) {
   const int vx = draw::trunc_to_int(view_x), vy = draw::trunc_to_int(view_y);
   for (auto _ : state) {
     hover_text.clear();
-    for (TItem* item : study) item->update(vx, vy, zoom);
+    for (TItem* item : study) item->update(vx, vy, zoom, int(mouse_x), int(mouse_y), clicked);
     benchmark::DoNotOptimize(hover_text.data());
   }
   if (study.size() != 4 || hover_text != item_bed->label)

@@ -108,7 +108,8 @@ inline bool aim_at(TItem& item) {
         hover_text.clear();
         const int was = clicked;
         clicked = 0;
-        item.update(draw::trunc_to_int(view_x), draw::trunc_to_int(view_y), zoom);
+        item.update(draw::trunc_to_int(view_x), draw::trunc_to_int(view_y), zoom, int(mx), int(my),
+                    0);
         clicked = was;
         if (hover_text == item.label) return true;
       }

@@ -22,7 +22,7 @@ int key_from_pc_scan(int scan) {
 
 int key_from_dom(std::string_view code) {
   for (const KeyName& k : kKeyNames)
-    if (code == k.dom) return k.key;
+    if (*k.dom && code == k.dom) return k.key;
   return 0;
 }
 

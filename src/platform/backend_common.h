@@ -31,6 +31,16 @@ struct KeyName {
 };
 inline constexpr KeyName kKeyNames[] = {
     {kKeyEscape, 0x29, 0x001, "Escape"},
+    // Played by keys on the desktop (the page keeps these for its own
+    // controls for now: no name there).
+    {kKeyTab, 0x2B, 0x00F, ""},
+    {kKeyEnter, 0x28, 0x01C, ""},
+    {kKeyEnter, 0x58, 0x11C, ""},  // the keypad's
+    {kKeySpace, 0x2C, 0x039, ""},
+    {kKeyLeft, 0x50, 0x14B, ""},
+    {kKeyUp, 0x52, 0x148, ""},
+    {kKeyRight, 0x4F, 0x14D, ""},
+    {kKeyDown, 0x51, 0x150, ""},
     {kKeyPageUp, 0x4B, 0x149, "PageUp"},
     {kKeyPageDown, 0x4E, 0x151, "PageDown"},
     {kKeyPadPlus, 0x57, 0x04E, "NumpadAdd"},

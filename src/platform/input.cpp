@@ -61,6 +61,7 @@ void Input::on_key(int code, bool down, bool repeat) {
   ++events_;
   if (!valid_key(code)) return;
   if (down && !repeat && !key_down_[code]) ++key_hits_[code];
+  if (down && (repeat || !key_down_[code])) ++key_strokes_[code];
   key_down_[code] = down;
 }
 
@@ -87,6 +88,13 @@ int Input::key_hits(int code) {
   return n;
 }
 
+int Input::key_strokes(int code) {
+  if (!valid_key(code)) return 0;
+  int n = key_strokes_[code];
+  key_strokes_[code] = 0;
+  return n;
+}
+
 bool Input::close_requested() {
   bool c = close_;
   close_ = false;
@@ -97,6 +105,7 @@ void Input::drop_presses(int wheel) {
   for (int& n : button_hits_) n = 0;
   for (int b = 0; b < 4; ++b) dropped_down_[b] = button_down_[b];
   for (int& n : key_hits_) n = 0;
+  for (int& n : key_strokes_) n = 0;
   pan_x_ = pan_y_ = 0;
   wheel_ = wheel;
 }

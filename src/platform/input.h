@@ -8,9 +8,16 @@ namespace plat {
 
 // Windows virtual-key codes the game reads.
 enum Key : int {
+  kKeyTab = 9,
+  kKeyEnter = 13,
   kKeyEscape = 27,
+  kKeySpace = 32,
   kKeyPageUp = 33,
   kKeyPageDown = 34,
+  kKeyLeft = 37,
+  kKeyUp = 38,
+  kKeyRight = 39,
+  kKeyDown = 40,
   kKeyPadPlus = 107,
   kKeyPadMinus = 109,
   kKeyH = 72,
@@ -18,6 +25,9 @@ enum Key : int {
   kKeyN = 78,
   kKeyR = 82,
   kKeyF1 = 112,
+  // Tab with Shift held: the backends tell it apart as it comes, for the
+  // two keys' own events may fall in one frame. No system uses the code.
+  kKeyBackTab = 254,
   // Any other key, for "press any key"; no system uses the code.
   kKeyOther = 255,
 };
@@ -63,7 +73,10 @@ class Input {
   int wheel() const { return wheel_; }
   int mouse_hits(int button);  // presses since the last query of it
   bool mouse_down(int button) const;
-  int key_hits(int code);           // presses since the last query of it
+  int key_hits(int code);  // presses since the last query of it
+  // Presses and the system's repeats of a held key since the last query
+  // (a held arrow pans on at the system's pace, and wakes the loop).
+  int key_strokes(int code);
   bool close_requested();           // reading clears it
   bool take_pan(int* dx, int* dy);  // the drag since the last call; false when none
   // Forgets every press and finger's drag not yet read and sets the wheel
@@ -78,6 +91,7 @@ class Input {
   bool button_down_[4] = {};
   bool dropped_down_[4] = {};  // held, but its press was forgotten
   int key_hits_[kKeyCount] = {};
+  int key_strokes_[kKeyCount] = {};
   bool key_down_[kKeyCount] = {};
   bool close_ = false;
   int pan_x_ = 0, pan_y_ = 0;

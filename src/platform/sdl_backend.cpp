@@ -423,7 +423,10 @@ class SdlBackend : public Backend {
           if (window_key(e.key)) break;
           // SDL's scancodes are the USB usages; modifiers alone are no key.
           if (int code = key_from_usb(e.key.keysym.scancode)) {
-            q.key(code, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+            const bool down = e.type == SDL_KEYDOWN;
+            if (code == kKeyTab && !down) q.key(kKeyBackTab, false, false);  // either may be down
+            if (code == kKeyTab && down && (e.key.keysym.mod & KMOD_SHIFT)) code = kKeyBackTab;
+            q.key(code, down, e.key.repeat != 0);
           } else if (e.key.keysym.scancode < SDL_SCANCODE_LCTRL) {
             q.key(kKeyOther, e.type == SDL_KEYDOWN, e.key.repeat != 0);
           }

@@ -401,6 +401,8 @@ class Win32Backend : public Backend {
     if (!code && wp != VK_SHIFT && wp != VK_CONTROL && wp != VK_MENU && wp != VK_LWIN &&
         wp != VK_RWIN && wp != VK_CAPITAL)
       code = kKeyOther;
+    if (code == kKeyTab && !down) queue().key(kKeyBackTab, false, false);  // either may be down
+    if (code == kKeyTab && down && GetKeyState(VK_SHIFT) < 0) code = kKeyBackTab;
     if (code) queue().key(code, down, down && (lp & (1 << 30)));
   }
 

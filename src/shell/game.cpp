@@ -6,6 +6,7 @@
 #include "rules/actions.h"
 #include "rules/hiscore.h"
 #include "rules/needs.h"
+#include "shell/commands.h"
 #include "shell/panel.h"
 #include "shell/sound.h"
 #include "shell/view.h"
@@ -18,18 +19,26 @@
 
 namespace {
 
-void update_world() {
+// Rooms are tested at the frame's point, things at the point of the frame
+// before (mouse_x, mouse_y), where the pointer rested. A point the keys
+// chose has rested there already.
+void update_world(const Aim& aim) {
   room_changed = 0;
+  if (aim.by_keys) {
+    mouse_x = float(aim.x);
+    mouse_y = float(aim.y);
+  }
   int vx = draw::trunc_to_int(view_x), vy = draw::trunc_to_int(view_y);
   for (TRoom* room : rooms) {
-    if (room && !asleep && room->update(vx, vy, zoom)) click_room(*room);
+    if (room && !asleep && room->update(vx, vy, zoom, aim.x, aim.y, clicked)) click_room(*room);
   }
+  const int ix = draw::trunc_to_int(mouse_x), iy = draw::trunc_to_int(mouse_y);
   for (TItem* item : items) {
     if (item && item->room == current_room && item->enabled && room_changed == 0 &&
-        item->update(vx, vy, zoom))
+        item->update(vx, vy, zoom, ix, iy, clicked))
       click_item(*item);
   }
-  update_view();
+  update_view(aim.x, aim.y);
 }
 
 void draw_outlines() {
@@ -140,6 +149,7 @@ void draw_frame() {
   if (alert_shown) TAlert::draw();
   if (active_menu) active_menu->draw();
   if (end_screen) draw_end_screen();
+  draw_selection();
   if (g_help) draw_help_box(g_new_asked);
 }
 
@@ -167,6 +177,7 @@ void start_run() {
   bind_actions();
   note_wheel();
   room_study->pick();
+  reset_commands();
   take_events();  // what the last run ended with is not this run's
 }
 
@@ -222,12 +233,13 @@ bool frame() {
   if (in.key_hits(plat::kKeyM)) toggle_sound();
 
   hover_text.clear();
-  clicked = in.mouse_hits(plat::kMouseLeft);
+  Aim aim = take_aim(in);
+  clicked = aim.click;
   const bool again = in.key_hits(plat::kKeyR) > 0;
   if (alert_shown) {
     if (clicked) TAlert::hide();
   } else if (active_menu) {
-    active_menu->update();
+    active_menu->update(aim.x, aim.y, clicked);
   } else if (game_won || deadline_reached) {
     end_screen = 1;
     if (!again) {
@@ -236,10 +248,11 @@ bool frame() {
       // The new run's first frame, as a fresh start's first frame is.
       play_again();
       clicked = 0;
-      update_world();
+      aim.click = 0;
+      update_world(aim);
     }
   } else {
-    update_world();
+    update_world(aim);
   }
   TMessage::handle_messages();
   play_events();

@@ -43,11 +43,11 @@ void follow_pinch(const plat::Input::Pinch& p) {
 
 }  // namespace
 
-void update_view() {
+void update_view(int point_x, int point_y) {
   plat::Input& in = plat::input();
   follow_pinch(in.pinch());
-  mouse_x = float(in.mouse_x());
-  mouse_y = float(in.mouse_y());
+  mouse_x = float(point_x);
+  mouse_y = float(point_y);
   if (in.mouse_hits(plat::kMouseRight)) {
     drag_mouse_x = mouse_x;
     drag_mouse_y = mouse_y;

@@ -10,5 +10,6 @@ constexpr float kZoomOut = 0.8f;
 void note_wheel();
 // zoom *= factor, unless that would leave a zoom no step can bring back.
 void zoom_by(float factor);
-// One frame of normal play: sample the pointer, drag, zoom.
-void update_view();
+// One frame of normal play: note the frame's point (the pointer's, or
+// the one the keys chose), drag, zoom.
+void update_view(int point_x, int point_y);

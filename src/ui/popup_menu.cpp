@@ -1,5 +1,7 @@
 #include "ui/popup_menu.h"
 
+#include <iterator>
+
 #include "draw/draw.h"
 #include "platform/platform.h"
 #include "state/game_state.h"
@@ -21,22 +23,30 @@ std::shared_ptr<TPopMenu> TPopMenu::Create(const std::string& title,
   return menu;
 }
 
-int TPopMenu::update() {
+int TPopMenu::row_at(int px, int py) const {
+  for (int i = 0; i < int(list.size()); ++i) {
+    const int top = kRowTop + kRowPitch * i;
+    if (px >= kRowLeft && px < kRowRight && py >= top && py < top + kRowPitch) return i;
+  }
+  return -1;
+}
+
+void TPopMenu::row_point(int i, int* px, int* py) {
+  *px = (kRowLeft + kRowRight) / 2;
+  *py = kRowTop + kRowPitch * i + kRowPitch / 2;
+}
+
+int TPopMenu::update(int px, int py, int click) {
   // A chosen entry clears active_menu, which may hold the last reference to
   // this menu; keep it alive until this call returns.
   auto keep = shared_from_this();
-  int i = 0;
-  for (const auto& entry : list) {
-    int top = kRowTop + kRowPitch * i;
-    int mx = plat::input().mouse_x(), my = plat::input().mouse_y();
-    if (mx >= kRowLeft && mx < kRowRight && my >= top && my < top + kRowPitch) {
-      hovered = i;
-      if (clicked) {
-        if (entry->command) entry->command();
-        active_menu.reset();
-      }
-    }
-    ++i;
+  const int row = row_at(px, py);
+  if (row < 0) return 0;
+  hovered = row;
+  if (click) {
+    auto entry = std::next(list.begin(), row);
+    if ((*entry)->command) (*entry)->command();
+    active_menu.reset();
   }
   return 0;
 }

@@ -23,6 +23,12 @@ struct TPopMenu : std::enable_shared_from_this<TPopMenu> {
   static std::shared_ptr<TPopMenu> Create(const std::string& title,
                                           const std::shared_ptr<TMenuItem>* entries, int count);
   virtual ~TPopMenu() = default;
-  virtual int update();
+  // The point (px, py) lights the row under it; a click there runs the
+  // row's command and closes the menu. The point and the click are the
+  // shell's to say.
+  virtual int update(int px, int py, int click);
+  // The row under the window point, or -1; and a point inside row i.
+  int row_at(int px, int py) const;
+  static void row_point(int i, int* px, int* py);
   virtual int draw();
 };

@@ -40,23 +40,23 @@ std::unique_ptr<TItem> TItem::Create(float x, float y, const draw::Image* gfx,
   return item;
 }
 
-int TItem::update(int view_x, int view_y, float zoom) {
+bool TItem::covers(int view_x, int view_y, float zoom, int px, int py) const {
   draw::CollisionLayers& layers = plat::layers();
-  const int mx = draw::trunc_to_int(mouse_x), my = draw::trunc_to_int(mouse_y);
-  if (layers.version() != g_probe.version || cursor_image != g_probe.cursor || mx != g_probe.x ||
-      my != g_probe.y) {
+  if (layers.version() != g_probe.version || cursor_image != g_probe.cursor || px != g_probe.x ||
+      py != g_probe.y) {
     layers.clear();
-    if (cursor_image) layers.write(kProbeLayer, *cursor_image, 0, float(mx), float(my), 1, 1);
-    g_probe = {layers.version(), cursor_image, mx, my};
+    if (cursor_image) layers.write(kProbeLayer, *cursor_image, 0, float(px), float(py), 1, 1);
+    g_probe = {layers.version(), cursor_image, px, py};
   }
-  bool hit = false;
-  if (gfx) {
-    const Place p = hit_place(view_x, view_y, zoom);
-    hit = layers.test(kProbeLayer, *gfx, 0, p.x, p.y, p.scale, p.scale);
-  }
-  if (!hit) return 0;
+  if (!gfx) return false;
+  const Place p = hit_place(view_x, view_y, zoom);
+  return layers.test(kProbeLayer, *gfx, 0, p.x, p.y, p.scale, p.scale);
+}
+
+int TItem::update(int view_x, int view_y, float zoom, int px, int py, int click) {
+  if (!covers(view_x, view_y, zoom, px, py)) return 0;
   hover_text = label;
-  return clicked ? 1 : 0;
+  return click ? 1 : 0;
 }
 
 TItem::Place TItem::hit_place(int view_x, int view_y, float zoom) const {

@@ -26,9 +26,13 @@ struct TItem {
   static std::unique_ptr<TItem> Create(float x, float y, const draw::Image* gfx,
                                        const std::string& label, TRoom* room);
   virtual ~TItem() = default;
-  // Hit-tests the pointer: names the item under it; 1 when it was clicked
-  // (what a click does is the rules': click_item).
-  virtual int update(int view_x, int view_y, float zoom);
+  // Hit-tests the point (px, py): names the item when it is on it; 1 when
+  // that point was clicked (what a click does is the rules': click_item).
+  // The point and the click are the shell's to say.
+  virtual int update(int view_x, int view_y, float zoom, int px, int py, int click);
+  // Whether the cursor's tip at the window point (px, py) touches a pixel
+  // of the picture as drawn under the view.
+  bool covers(int view_x, int view_y, float zoom, int px, int py) const;
   virtual int draw(int view_x, int view_y, float zoom);
 
   // Where the pointer test places the picture: its top-left corner in

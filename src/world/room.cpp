@@ -38,13 +38,15 @@ int point_in_polygon(const std::vector<float>& xy, int px, int py) {
   return inside;
 }
 
-int TRoom::update(int view_x, int view_y, float zoom) {
-  std::vector<float> poly = screen_polygon(coords, view_x, view_y, zoom);
-  const plat::Input& in = plat::input();
-  if (point_in_polygon(poly, in.mouse_x(), in.mouse_y())) {
+bool TRoom::contains(int view_x, int view_y, float zoom, int px, int py) const {
+  return point_in_polygon(screen_polygon(coords, view_x, view_y, zoom), px, py) != 0;
+}
+
+int TRoom::update(int view_x, int view_y, float zoom, int px, int py, int click) {
+  if (contains(view_x, view_y, zoom, px, py)) {
     red = kRedHover;
     hover_text = name;
-    return clicked ? 1 : 0;
+    return click ? 1 : 0;
   }
   red = kRed;
   return 0;

@@ -14,9 +14,12 @@ struct TRoom {
 
   static std::unique_ptr<TRoom> Create(const std::vector<float>& coords, const std::string& name);
   virtual ~TRoom() = default;
-  // Lights up under the pointer and names it; 1 when it was clicked (where
-  // he may go is the rules': click_room).
-  virtual int update(int view_x, int view_y, float zoom);
+  // Lights up when the point (px, py) is on it and names it; 1 when that
+  // point was clicked (where he may go is the rules': click_room). The
+  // point and the click are the shell's to say.
+  virtual int update(int view_x, int view_y, float zoom, int px, int py, int click);
+  // Whether the window point (px, py) lies on the floor under the view.
+  bool contains(int view_x, int view_y, float zoom, int px, int py) const;
   // Selects the room.
   virtual int pick();
   virtual int draw(int view_x, int view_y, float zoom);

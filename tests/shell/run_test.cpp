@@ -15,6 +15,7 @@
 #include "rules/events.h"
 #include "rules/needs.h"
 #include "scratch_dir.h"
+#include "shell/commands.h"
 #include "shell/view.h"
 #include "sound/sound.h"
 #include "ui/alert.h"
@@ -135,6 +136,44 @@ class Run : public GameTest {
     return true;
   }
 
+  // The keys' player: Tab until `t` is selected (a round of everything at
+  // most), then Enter. No pointer at all.
+  bool act_on(const Target& t) {
+    for (int i = 0; i < 16 && !(selected() == t); ++i) {
+      hb_->key(plat::kKeyTab);
+      if (!step()) return false;
+    }
+    EXPECT_TRUE(selected() == t) << "Tab never reached " << t.kind << " " << t.index;
+    hb_->key(plat::kKeyEnter);
+    return step();
+  }
+  static Target thing(const TItem* it) {
+    return {Target::kItem, int(std::find(items.begin(), items.end(), it) - items.begin())};
+  }
+  static Target room(const TRoom* r) {
+    return {Target::kRoom, int(std::find(rooms.begin(), rooms.end(), r) - rooms.begin())};
+  }
+  // play_one() by keys alone.
+  bool keys_one(bool work) {
+    if (alert_shown) return act_on({Target::kAlertOk, 0});
+    if (active_menu) return act_on({Target::kMenuRow, 0});
+    if (game_won || deadline_reached) return act_on({Target::kEndScreen, 0});
+    const bool seated = item_chair->active != 0;
+    if (asleep)
+      return act_on(thing(seated || current_room == room_study ? item_chair : item_fridge));
+    if (item_bed->active) return act_on(thing(item_bed));
+    if (!work || starvation >= 70) {
+      if (seated) return act_on(thing(item_chair));
+      if (current_room != room_kitchen) return act_on(room(room_kitchen));
+      return act_on(thing(item_fridge));
+    }
+    if (!seated) {
+      if (current_room != room_study) return act_on(room(room_study));
+      return act_on(thing(item_chair));
+    }
+    return act_on(thing(item_workstation));
+  }
+
   static int sx(float wx) { return int((wx + 195) * 1.4f); }
   static int sy(float wy) { return int((wy + 165) * 1.4f); }
 
@@ -223,6 +262,96 @@ TEST_F(Run, ABellHeardAsleepIsAnsweredAfterWaking) {
   // Each heard once, in the order it happened.
   EXPECT_EQ(hb_->played(), (std::vector<int>{int(snd::Cue::kSleep), int(snd::Cue::kWake),
                                              int(snd::Cue::kBell), int(snd::Cue::kVisitor)}));
+}
+
+// The keys alone win the run the clicks win, with the same score: Enter on
+// a selection is a left click there.
+TEST_F(Run, AWholeRunIsWonWithKeysAloneAsWithClicks) {
+  start(8, 0, 0, 0);
+  int guard = 0;
+  while (!game_won && ++guard < 2000) ASSERT_TRUE(play_one(true));
+  ASSERT_TRUE(game_won);
+  const int clicks_score = score, clicks_hours = hours_left;
+  plat::shutdown();
+
+  std::filesystem::remove("highscore.txt");
+  start(8, 0, 0, 0);
+  guard = 0;
+  while (!game_won && ++guard < 4000) ASSERT_TRUE(keys_one(true));
+  ASSERT_TRUE(game_won);
+  EXPECT_EQ(score, clicks_score);
+  EXPECT_EQ(hours_left, clicks_hours);
+  ASSERT_TRUE(keys_one(true));  // the score's OK
+  ASSERT_TRUE(step());
+  EXPECT_EQ(end_screen, 1);
+  EXPECT_FALSE(keys_one(true)) << "Enter on the end screen did not end the game";
+  EXPECT_EQ(plat::input().mouse_x(), 0) << "the keys' run moved the pointer";
+}
+
+// What Tab visits in each state, in order; Up and Down in a menu; the mark.
+TEST_F(Run, TabVisitsWhatAClickCouldActOnNow) {
+  start(8, 0, 0, 0);
+  using V = std::vector<Target>;
+  step();
+  const uint32_t before = pixel(0, 0);
+  EXPECT_EQ(targets_now(),
+            (V{thing(item_workstation), thing(item_chair), thing(item_bed), thing(item_narrator),
+               room(room_living), room(room_hall), room(room_kitchen), room(room_bathroom)}));
+  hb_->key(plat::kKeyBackTab);
+  ASSERT_TRUE(step());
+  EXPECT_TRUE(selected() == room(room_bathroom)) << "Shift+Tab goes round to the last";
+  ASSERT_TRUE(act_on(thing(item_chair)));
+  ASSERT_EQ(item_chair->active, 1);
+  // Seated: the narrator is in the chair, and no room takes him.
+  EXPECT_EQ(targets_now(), (V{thing(item_workstation), thing(item_chair), thing(item_bed)}));
+  // The mark: white corners outlined in black, on the floor.
+  int x = 0, y = 0;
+  ASSERT_TRUE(point_of(thing(item_chair), &x, &y));
+  ASSERT_TRUE(step());
+  int white = 0;
+  for (int yy = 0; yy < 480; ++yy)
+    for (int xx = 0; xx < 400; ++xx) white += pixel(xx, yy) == rgb(255, 255, 255);
+  EXPECT_GE(white, 4 * 2 * 10) << "no mark on the selection";
+
+  ASSERT_TRUE(act_on(thing(item_workstation)));
+  ASSERT_TRUE(active_menu);
+  ASSERT_TRUE(step());  // the next frame finds the selection gone
+  EXPECT_EQ(targets_now(),
+            (V{{Target::kMenuRow, 0}, {Target::kMenuRow, 1}, {Target::kMenuRow, 2}}));
+  EXPECT_TRUE(selected() == (Target{Target::kMenuRow, 0})) << "the menu's first row";
+  hb_->key(plat::kKeyDown);
+  ASSERT_TRUE(step());
+  EXPECT_TRUE(selected() == (Target{Target::kMenuRow, 1}));
+  EXPECT_EQ(active_menu->hovered, 1) << "the row is lit as under the pointer";
+  hb_->key(plat::kKeyUp);
+  hb_->key(plat::kKeyUp);
+  ASSERT_TRUE(step());
+  EXPECT_TRUE(selected() == (Target{Target::kMenuRow, 2}));
+  hb_->key(plat::kKeyEnter);  // "Power off"
+  ASSERT_TRUE(step());
+  EXPECT_FALSE(active_menu);
+  EXPECT_EQ(item_workstation->active, 0);
+
+  TAlert::show("I can't afford it");
+  ASSERT_TRUE(step());
+  EXPECT_EQ(targets_now(), (V{{Target::kAlertOk, 0}}));
+  EXPECT_TRUE(selected() == (Target{Target::kAlertOk, 0}));
+  hb_->key(plat::kKeySpace);
+  ASSERT_TRUE(step());
+  EXPECT_EQ(alert_shown, 0);
+
+  // The arrows move the view a step each, as far as a drag would.
+  const float vx = view_x, vy = view_y;
+  hb_->key(plat::kKeyLeft);
+  hb_->key(plat::kKeyUp);
+  ASSERT_TRUE(step());
+  EXPECT_EQ(view_x, vx + 40);
+  EXPECT_EQ(view_y, vy + 40);
+  // The pointer moved: it leads again, and the mark goes.
+  hb_->move_mouse(620, 20);
+  ASSERT_TRUE(step());
+  EXPECT_TRUE(selected() == Target{});
+  (void)before;
 }
 
 }  // namespace

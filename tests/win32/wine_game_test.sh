@@ -55,6 +55,8 @@ gc_escape
 wt_log "played under Wine: window, start-up scene, hover, rooms, items, menu, Page Up, Escape"
 
 [[ -z $(ls -A "$WT_TMP/elsewhere") ]] || wt_fail "the game left files where it was started"
+gc_keys "$play/run.txt"
+wt_log "under Wine: played by keys"
 gc_kept_run "$play/run.txt"
 wt_log "under Wine: the run kept across Escape, a damaged one dropped"
 

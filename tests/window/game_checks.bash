@@ -257,6 +257,36 @@ gc_kept_run() {
   rm -f "$file"
 }
 
+# gc_keys FILE (the kept run's): played by keys alone in a fresh run. Tab twice selects the
+# chair (the study's things come first, in the item table's order) and
+# Enter sits him down; Tab and Enter again stand him up; Shift+Tab goes
+# round to the last thing, the bathroom, whose click says so in the feed;
+# an arrow moves the view a step.
+gc_keys() {
+  local file=$1 feed=(10 19 360 18) before
+  rm -f "$file"
+  gc_launch
+  start_floor() { wt_rgb_is 273 91 "25 55 40"; }
+  wt_wait_frame "the first frame" start_floor
+  said() { changed "$before" "${feed[@]}" && wt_at_least 30 "${feed[@]}" "$green"; }
+  before=$(wt_sig "${feed[@]}")
+  wt_key Tab Tab Return
+  wt_wait_frame "his feed line on sitting down by Tab, Tab, Enter" said
+  wt_grab || wt_fail "cannot read the window"
+  before=$(wt_sig "${feed[@]}")
+  wt_key Tab Tab Tab space
+  wt_wait_frame "his feed line on standing up by Tab (a round), Space" said
+  wt_grab || wt_fail "cannot read the window"
+  before=$(wt_sig "${feed[@]}")
+  wt_key shift+Tab Return
+  wt_wait_frame "the bathroom's feed line after Shift+Tab, Enter" said
+  wt_key Left
+  moved() { ! wt_rgb_is 273 91 "25 55 40"; }
+  wt_wait_frame "the view moved by the Left arrow" moved
+  gc_escape
+  rm -f "$file"
+}
+
 # gc_broken_pictures FAULT...: missing, truncated, not-a-bmp.
 gc_broken_pictures() {
   # --- A broken picture stops the start-up: one line on stderr naming the

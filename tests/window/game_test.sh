@@ -24,6 +24,8 @@ gc_items_and_menus
 gc_zoom_in wt_wheel 1
 gc_escape
 wt_log "played: window, start-up scene, hover, rooms, items, menu, zoom, Escape"
+gc_keys "$PWD/run.txt"
+wt_log "played by keys: Tab, Shift+Tab, Enter, Space, an arrow"
 gc_kept_run "$PWD/run.txt" signal
 wt_log "the run kept across Escape and SIGTERM, a damaged one dropped"
 

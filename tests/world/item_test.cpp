@@ -45,7 +45,7 @@ TEST_F(Item, OpaquePixelsHoverAndTransparentOnesDoNotAtAnyZoom) {
       hover_text.clear();
       mouse_x = float(int(left + (p.u + 0.5f) * s));
       mouse_y = float(int(top + (p.v + 0.5f) * s));
-      item->update(0, 0, z);
+      item->update(0, 0, z, int(mouse_x), int(mouse_y), clicked);
       EXPECT_EQ(hover_text == "Halves", p.hit) << "zoom " << z << " at " << p.u << "," << p.v;
     }
   }
@@ -57,7 +57,7 @@ TEST_F(Item, TheHitTestUsesTheFirstCellWhateverIsShown) {
   item->active = 1;
   mouse_x = float(int(195 * 1.4f) + 2);
   mouse_y = float(int(165 * 1.4f) + 5);
-  item->update(195, 165, 1.4f);
+  item->update(195, 165, 1.4f, int(mouse_x), int(mouse_y), clicked);
   EXPECT_EQ(hover_text, "Halves");
 }
 
@@ -71,7 +71,7 @@ TEST_F(Item, TheCursorProbeIsWrittenAgainWhenTheLayersChanged) {
   mouse_y = 14 + 3;
   auto hovers = [&] {
     hover_text.clear();
-    item->update(0, 0, 1.4f);
+    item->update(0, 0, 1.4f, int(mouse_x), int(mouse_y), clicked);
     return hover_text == "Halves";
   };
   ASSERT_TRUE(hovers());
@@ -108,7 +108,7 @@ TEST_F(Item, TheHitMatchesWhatIsDrawnForTheRealPictures) {
         hover_text.clear();
         mouse_x = float(x);
         mouse_y = float(y);
-        item_chair->update(195, 165, z);
+        item_chair->update(195, 165, z, int(mouse_x), int(mouse_y), clicked);
         EXPECT_EQ(hover_text == "My spinning chair", on) << "zoom " << z << " at " << x << "," << y;
         (on ? drawn : blank)++;
       }

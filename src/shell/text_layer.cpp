@@ -62,44 +62,21 @@ bool can_step_out() {
   return standing == 1 && !asleep && !alert_shown && !active_menu && !end_screen;
 }
 
-std::vector<float> on_screen(const TRoom& room, int vx, int vy) {
-  std::vector<float> poly(room.coords.size());
-  for (size_t k = 0; k < poly.size(); ++k)
-    poly[k] = (room.coords[k] + float(k % 2 ? vy : vx)) * zoom;
-  return poly;
-}
-
 // Whether a click at (x, y) would reach only `target` among the current
-// room's things, and no room but the current one: the game's own tests,
-// with the pointer put there for the moment.
+// room's things, and no room but the current one: the game's own tests.
 bool hits_only(const TItem& target, int x, int y) {
   const int vx = draw::trunc_to_int(view_x), vy = draw::trunc_to_int(view_y);
   for (TRoom* room : rooms)
-    if (room && room != current_room && point_in_polygon(on_screen(*room, vx, vy), x, y))
-      return false;
-  const float keep_x = mouse_x, keep_y = mouse_y;
-  const int keep_clicked = clicked;
-  const std::string keep_hover = hover_text;
-  mouse_x = float(x);
-  mouse_y = float(y);
-  clicked = 0;
+    if (room && room != current_room && room->contains(vx, vy, zoom, x, y)) return false;
   bool ok = false;
   for (TItem* item : items) {
     if (!item || item->room != current_room || !item->enabled) continue;
-    hover_text.clear();
-    item->update(vx, vy, zoom);
-    const bool hit = !hover_text.empty();
+    const bool hit = item->covers(vx, vy, zoom, x, y);
     if (item == &target)
       ok = hit;
-    else if (hit) {
-      ok = false;
-      break;
-    }
+    else if (hit)
+      return false;
   }
-  mouse_x = keep_x;
-  mouse_y = keep_y;
-  clicked = keep_clicked;
-  hover_text = keep_hover;
   return ok;
 }
 
@@ -230,7 +207,7 @@ bool text_act(TextAct act, int index) {
         *x = draw::trunc_to_int((ax + float(vx)) * zoom);
         *y = draw::trunc_to_int((ay + float(vy)) * zoom);
         return *x >= 0 && *y >= 0 && *x < draw::kWindowWidth && *y < draw::kWindowHeight &&
-               point_in_polygon(on_screen(*room, vx, vy), *x, *y);
+               room->contains(vx, vy, zoom, *x, *y);
       };
       int x, y;
       if (!spot(&x, &y)) {

@@ -14,7 +14,7 @@ const KeyUse kKeyUses[] = {
     {"Tab, Shift+Tab", "select the next or the last thing a click could act on"},
     {"Enter, Space", "act on the selection, as a left click there"},
     {"Up, Down", "in a menu: select the row above or below"},
-    {"Arrow keys", "move the view (held: on and on)"},
+    {"arrows", "move the view (held: on and on)"},
     {"Page Up/Down, keypad +/-", "zoom in and out"},
     {"F1, H", "How to play (N twice in it: a new run)"},
     {"M", "sound off and on"},

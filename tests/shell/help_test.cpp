@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "shell/commands.h"
 #include "shell/how_to_play.h"
 #include "world/item.h"
 
@@ -98,6 +99,20 @@ TEST_F(Help, NTwiceStartsANewRun) {
   EXPECT_EQ(hours_left, kDeadlineHours);
   EXPECT_EQ(item_chair->active, 0);
   EXPECT_EQ(hiscore, 777);
+}
+
+// Every key of the keys' table is named in How to play.
+TEST(HowToPlay, NamesEveryKeyOfTheTable) {
+  const std::string_view text = how_to_play_text();
+  for (int i = 0; i < kKeyUseCount; ++i) {
+    std::string_view keys = kKeyUses[i].keys;
+    while (!keys.empty()) {
+      const size_t comma = keys.find(", ");
+      const std::string_view key = keys.substr(0, comma);
+      EXPECT_NE(text.find(key), std::string_view::npos) << key << " (" << kKeyUses[i].does << ")";
+      keys = comma == std::string_view::npos ? std::string_view() : keys.substr(comma + 2);
+    }
+  }
 }
 
 // The text fits the box: 72 columns of the 8-pixel font, 25 lines.

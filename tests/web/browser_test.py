@@ -815,6 +815,8 @@ def words_run(p, base):
     # (never the canvas) and presses its buttons.
     p.emulate(390, 844, 3, True)
     start(p, base + "win/")
+    # The run's chance fixed, so the run goes the same way at every try.
+    p.js("Module._crunchtime_test_calm()")
 
     def read():
         return p.js("""

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <iterator>
 
+#include "platform/platform.h"
 #include "rules/ending.h"
+#include "shell/game.h"
 #include "state/game_state.h"
 #include "world/item.h"
 
@@ -17,6 +19,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void crunchtime_test_win(int final_score) {
   hours_left = 0;
   economy = 0;
   finish_game();
+}
+
+// The rest of the page's chance answered the same way every time (no bell,
+// no updates, fresh milk) and a new run started on it: a scripted player's
+// run then goes the same way at every try, as the desktop's run tests do.
+extern "C" EMSCRIPTEN_KEEPALIVE void crunchtime_test_calm() {
+  plat::set_chance_override([](int lo, int hi) { return hi > lo ? lo + 1 : lo; });
+  start_run();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int crunchtime_test_best() {

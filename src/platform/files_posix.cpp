@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/files_desktop.h"
 #include "platform/platform.h"
 
 namespace plat {
@@ -121,10 +122,6 @@ int create_temp(const std::string& path, std::string* tmp) {
 
 }  // namespace
 
-namespace {
-
-// The first `max` bytes of a regular file; `whole` says whether that was
-// all of it.
 LineRead read_head(const std::string& path, size_t max, std::string* bytes, bool* whole) {
   // Non-blocking, so that a FIFO under the name cannot hold the game up; it
   // is then turned away with every other kind of file but a regular one.
@@ -154,9 +151,6 @@ LineRead read_head(const std::string& path, size_t max, std::string* bytes, bool
   return LineRead::kRead;
 }
 
-// Replaces the file's bytes through a fresh temporary and a rename, under
-// the folder's lock; `replace`, when given, decides from the file's first
-// line read again under the lock.
 bool replace_file(const std::string& path, std::string_view bytes,
                   const std::function<bool(const std::string* old_line)>& replace, bool* busy) {
   // Past the file size limit a write must fail, not end the game.
@@ -182,35 +176,6 @@ bool replace_file(const std::string& path, std::string_view bytes,
     return false;
   }
   return true;
-}
-
-}  // namespace
-
-LineRead read_line_file(const std::string& path, std::string* line) {
-  std::string head;
-  bool whole = false;
-  const LineRead state = read_head(path, kLineReadBytes, &head, &whole);
-  if (state == LineRead::kRead) *line = first_line(head);
-  return state;
-}
-
-bool write_line_file(const std::string& path, const std::string& line,
-                     const std::function<bool(const std::string* old_line)>& replace, bool* busy) {
-  return replace_file(path, line + "\r\n", replace, busy);
-}
-
-bool pending_line(const std::string& /*path*/, std::string* /*line*/) {
-  return false;  // every write is made before write_line_file() returns
-}
-
-LineRead read_small_file(const std::string& path, size_t max, std::string* bytes) {
-  bool whole = false;
-  const LineRead state = read_head(path, max, bytes, &whole);
-  return state == LineRead::kRead && !whole ? LineRead::kUnreadable : state;
-}
-
-bool write_small_file(const std::string& path, const std::string& bytes) {
-  return replace_file(path, bytes, {}, nullptr);
 }
 
 bool remove_small_file(const std::string& path) {

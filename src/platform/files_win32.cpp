@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "platform/files_desktop.h"
 #include "platform/platform.h"
 #include "platform/win32_text.h"
 
@@ -178,10 +179,6 @@ bool write_all(HANDLE h, std::string_view bytes) {
 
 }  // namespace
 
-namespace {
-
-// The first `max` bytes of a file on a disk; `whole` says whether that was
-// all of it.
 LineRead read_head(const std::string& path, size_t max, std::string* bytes, bool* whole) {
   const std::wstring name = line_path(path);
   Handle file(CreateFileW(name.c_str(), GENERIC_READ,
@@ -240,35 +237,6 @@ bool replace_file(const std::string& path, std::string_view bytes,
     return false;
   }
   return true;
-}
-
-}  // namespace
-
-LineRead read_line_file(const std::string& path, std::string* line) {
-  std::string head;
-  bool whole = false;
-  const LineRead state = read_head(path, kLineReadBytes, &head, &whole);
-  if (state == LineRead::kRead) *line = first_line(head);
-  return state;
-}
-
-bool write_line_file(const std::string& path, const std::string& line,
-                     const std::function<bool(const std::string* old_line)>& replace, bool* busy) {
-  return replace_file(path, line + "\r\n", replace, busy);
-}
-
-bool pending_line(const std::string& /*path*/, std::string* /*line*/) {
-  return false;  // every write is made before write_line_file() returns
-}
-
-LineRead read_small_file(const std::string& path, size_t max, std::string* bytes) {
-  bool whole = false;
-  const LineRead state = read_head(path, max, bytes, &whole);
-  return state == LineRead::kRead && !whole ? LineRead::kUnreadable : state;
-}
-
-bool write_small_file(const std::string& path, const std::string& bytes) {
-  return replace_file(path, bytes, {}, nullptr);
 }
 
 bool remove_small_file(const std::string& path) {

@@ -10,7 +10,8 @@ fail() {
 [[ -f docs/maintainers.md ]] || fail "run from the repo root"
 
 words=(zero one two three four five six seven eight nine ten eleven twelve thirteen fourteen
-  fifteen sixteen seventeen eighteen nineteen twenty)
+  fifteen sixteen seventeen eighteen nineteen twenty twenty-one twenty-two twenty-three
+  twenty-four twenty-five twenty-six twenty-seven twenty-eight twenty-nine thirty)
 number_of() {
   local i
   for i in "${!words[@]}"; do [[ ${words[$i]} == "$1" ]] && echo "$i" && return; done
@@ -41,7 +42,7 @@ for f in src/state/items.def $(grep -l '^const TAction kActions\[\]' src/*/*.cpp
 done
 
 # ---- Adding a backend: the count of plat::Backend's virtuals.
-said=$(grep -o 'Of the [a-z]* virtuals of `plat::Backend`' docs/maintainers.md | awk '{ print $3 }')
+said=$(grep -o 'Of the [a-z-]* virtuals of `plat::Backend`' docs/maintainers.md | awk '{ print $3 }')
 [[ -n $said ]] || fail "the backend section no longer counts Backend's virtuals"
 have=$(awk '/^class Backend/,/^};/' src/platform/platform.h | grep -c '^ *virtual [^~]')
 (($(number_of "$said") == have)) || fail "the docs say $said virtuals of plat::Backend, it has $have"

@@ -192,12 +192,13 @@ bool spot_of(const Target& t, bool show, int* x, int* y) {
   return g_spot.found;
 }
 
+// `by` steps on from `from`; from nothing selected the first step forward
+// lands on the first, the first back on the last.
 Target step(const std::vector<Target>& all, const Target& from, int by) {
-  if (all.empty()) return {};
-  auto at = std::find(all.begin(), all.end(), from);
-  if (at == all.end()) return by >= 0 ? all.front() : all.back();
+  if (all.empty() || by == 0) return from;
   const int n = int(all.size());
-  const int i = int(at - all.begin());
+  auto at = std::find(all.begin(), all.end(), from);
+  const int i = at == all.end() ? (by > 0 ? -1 : n) : int(at - all.begin());
   return all[size_t(((i + by) % n + n) % n)];
 }
 
@@ -262,13 +263,17 @@ Aim take_aim(plat::Input& in) {
   const int forward = in.key_hits(plat::kKeyTab) + (menu ? in.key_hits(plat::kKeyDown) : 0);
   const int back = in.key_hits(plat::kKeyBackTab) + (menu ? in.key_hits(plat::kKeyUp) : 0);
   const int acts = in.key_hits(plat::kKeyEnter) + in.key_hits(plat::kKeySpace);
+  // Keys that came together in one frame count in the order a hand types
+  // them: the steps first, then Enter on where they led.
   bool moved = false;
+  bool enter_selects = false;
   if (forward || back) {
     g_selected = step(all, g_selected, forward - back);
     moved = true;
   } else if (acts && g_selected.kind == Target::kNone && !all.empty()) {
     g_selected = all.front();  // Enter with nothing selected selects first
     moved = true;
+    enter_selects = true;
   } else if (g_selected.kind != Target::kNone &&
              std::find(all.begin(), all.end(), g_selected) == all.end()) {
     // What was selected is gone (a menu closed, a room changed): the first
@@ -293,7 +298,7 @@ Aim take_aim(plat::Input& in) {
   int x = in.mouse_x(), y = in.mouse_y();
   if (g_selected.kind != Target::kNone && spot_of(g_selected, moved, &x, &y)) {
     aim.by_keys = true;
-    aim.click = moved ? 0 : acts;
+    aim.click = enter_selects ? 0 : acts;
   } else if (g_selected.kind != Target::kNone) {
     x = in.mouse_x(), y = in.mouse_y();  // not in the window: nothing to click
     aim.by_keys = true;

@@ -340,6 +340,18 @@ TEST_F(Run, TabVisitsWhatAClickCouldActOnNow) {
   ASSERT_TRUE(step());
   EXPECT_EQ(alert_shown, 0);
 
+  // Keys typed faster than frames come: Tab, Tab and Enter in one frame
+  // act on the second thing.
+  hb_->move_mouse(620, 20);
+  ASSERT_TRUE(step());
+  ASSERT_TRUE(selected() == Target{});
+  hb_->key(plat::kKeyTab);
+  hb_->key(plat::kKeyTab);
+  hb_->key(plat::kKeyEnter);
+  ASSERT_TRUE(step());
+  EXPECT_TRUE(selected() == thing(item_chair));
+  EXPECT_EQ(item_chair->active, 0) << "Enter in the same frame did not stand him up";
+
   // The arrows move the view a step each, as far as a drag would.
   const float vx = view_x, vy = view_y;
   hb_->key(plat::kKeyLeft);
@@ -348,7 +360,7 @@ TEST_F(Run, TabVisitsWhatAClickCouldActOnNow) {
   EXPECT_EQ(view_x, vx + 40);
   EXPECT_EQ(view_y, vy + 40);
   // The pointer moved: it leads again, and the mark goes.
-  hb_->move_mouse(620, 20);
+  hb_->move_mouse(600, 30);
   ASSERT_TRUE(step());
   EXPECT_TRUE(selected() == Target{});
   (void)before;

@@ -259,7 +259,7 @@ gc_kept_run() {
 
 # gc_keys FILE (the kept run's): played by keys alone in a fresh run. Tab twice selects the
 # chair (the study's things come first, in the item table's order) and
-# Enter sits him down; Tab and Enter again stand him up; Shift+Tab goes
+# Enter sits him down; Tab twice and Space stand him up; Shift+Tab goes
 # round to the last thing, the bathroom, whose click says so in the feed;
 # an arrow moves the view a step.
 gc_keys() {
@@ -273,11 +273,15 @@ gc_keys() {
   wt_key Tab Tab Return
   wt_wait_frame "his feed line on sitting down by Tab, Tab, Enter" said
   wt_grab || wt_fail "cannot read the window"
+  # Each step below starts from no selection: the pointer moved (wt_key
+  # rests it at (1, 1)), so the pointer led again.
   before=$(wt_sig "${feed[@]}")
-  wt_key Tab Tab Tab space
-  wt_wait_frame "his feed line on standing up by Tab (a round), Space" said
+  wt_move 620 20
+  wt_key Tab Tab space
+  wt_wait_frame "his feed line on standing up by Tab, Tab, Space" said
   wt_grab || wt_fail "cannot read the window"
   before=$(wt_sig "${feed[@]}")
+  wt_move 620 20
   wt_key shift+Tab Return
   wt_wait_frame "the bathroom's feed line after Shift+Tab, Enter" said
   wt_key Left

@@ -29,8 +29,6 @@ namespace {
 // The window's part the apartment shows in: the panel covers the rest.
 constexpr int kViewRight = 400;
 constexpr int kPanStep = 40;  // window pixels an arrow moves the view
-constexpr int kOkX = 320, kOkY = 390;
-constexpr int kEndX = 320, kEndY = 300;
 
 Target g_selected;    // kNone while the pointer leads
 int g_pointer_x = 0;  // where the pointer was when the keys took over
@@ -239,14 +237,14 @@ bool point_of(const Target& t, int* x, int* y) {
     case Target::kRoom:
       return search(t, kViewRight, x, y) || search(t, draw::kWindowWidth, x, y);
     case Target::kMenuRow:
-      TPopMenu::row_point(t.index, x, y);
-      return true;
     case Target::kAlertOk:
-      *x = kOkX, *y = kOkY;
+    case Target::kEndScreen: {
+      // Anywhere on them is theirs: the middle of the box the mark shows.
+      float x0, y0, x1, y1;
+      target_box(t, &x0, &y0, &x1, &y1);
+      *x = int((x0 + x1) / 2), *y = int((y0 + y1) / 2);
       return true;
-    case Target::kEndScreen:
-      *x = kEndX, *y = kEndY;
-      return true;
+    }
     case Target::kNone:
       break;
   }

@@ -295,16 +295,7 @@ wt_log "the display cut at $cuts points of start-up ($to_first_frame bytes): one
 # its requests and never answers: a socket that only listens (start-up
 # hangs in the connection's set-up), and our own Xvfb stopped under a
 # running game (the run is then kept as it ends).
-python3 -c '
-import socket, sys, time
-s = socket.socket()
-s.bind(("127.0.0.1", 0))
-s.listen(8)
-open(sys.argv[1], "w").write(str(s.getsockname()[1] - 6000))
-held = []
-while True:
-    held.append(s.accept()[0])
-' "$WT_TMP/silent" &
+python3 "$root/tests/window/silent_socket.py" tcp "$WT_TMP/silent" &
 WT_PIDS="$WT_PIDS $!"
 wt_poll "$WT_DEADLINE" test -s "$WT_TMP/silent" || wt_fail "the silent display did not start"
 silent=127.0.0.1:$(cat "$WT_TMP/silent")

@@ -5,7 +5,8 @@
 # stderr, and Escape must end it. $1 is the game binary.
 WT_DEADLINE=${WT_DEADLINE:-30}
 WT_SCREEN=1700x1300x24
-source "$(dirname "$0")/lib.bash"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.bash"
 source "$(dirname "$0")/game_checks.bash"
 
 game=$WT_BUILD/$(basename "$1")
@@ -57,15 +58,7 @@ wt_wait_exit || wt_fail "the game outlived its compositor"
 
 # A Wayland socket that takes the connection and never answers: SIGTERM
 # still ends the game, at once.
-python3 -c '
-import os, socket, sys
-s = socket.socket(socket.AF_UNIX)
-s.bind(sys.argv[1])
-s.listen(8)
-held = []
-while True:
-    held.append(s.accept()[0])
-' "$XDG_RUNTIME_DIR/silent" &
+python3 "$here/silent_socket.py" unix "$XDG_RUNTIME_DIR/silent" &
 WT_PIDS="$WT_PIDS $!"
 wt_poll "$WT_DEADLINE" test -S "$XDG_RUNTIME_DIR/silent" || wt_fail "the silent socket did not start"
 wt_launch env -u DISPLAY WAYLAND_DISPLAY=silent "$game"

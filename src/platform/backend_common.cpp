@@ -26,6 +26,12 @@ int key_from_dom(std::string_view code) {
   return 0;
 }
 
+bool page_uses_key(int key) {
+  for (const KeyName& k : kKeyNames)
+    if (k.key == key) return k.page_uses;
+  return false;
+}
+
 int button_from_dom(int index) {
   switch (index) {
     case 0:

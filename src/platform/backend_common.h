@@ -22,25 +22,25 @@ namespace plat {
 // usage (SDL's scancodes), the PC scan code (set 1, the 0xE0 prefix as
 // 0x100: Windows' key messages) and the page's KeyboardEvent.code. By
 // physical key, the keypad's keys keep their codes whatever the num lock
-// says.
+// says. The page's own controls use some keys too: those are the game's
+// there only while the game has the focus.
 struct KeyName {
   int key;
   int usb;
   int pc;
   const char* dom;
+  bool page_uses = false;
 };
 inline constexpr KeyName kKeyNames[] = {
     {kKeyEscape, 0x29, 0x001, "Escape"},
-    // Played by keys on the desktop (the page keeps these for its own
-    // controls for now: no name there).
-    {kKeyTab, 0x2B, 0x00F, ""},
-    {kKeyEnter, 0x28, 0x01C, ""},
-    {kKeyEnter, 0x58, 0x11C, ""},  // the keypad's
-    {kKeySpace, 0x2C, 0x039, ""},
-    {kKeyLeft, 0x50, 0x14B, ""},
-    {kKeyUp, 0x52, 0x148, ""},
-    {kKeyRight, 0x4F, 0x14D, ""},
-    {kKeyDown, 0x51, 0x150, ""},
+    {kKeyTab, 0x2B, 0x00F, "Tab", true},
+    {kKeyEnter, 0x28, 0x01C, "Enter", true},
+    {kKeyEnter, 0x58, 0x11C, "NumpadEnter", true},
+    {kKeySpace, 0x2C, 0x039, "Space", true},
+    {kKeyLeft, 0x50, 0x14B, "ArrowLeft", true},
+    {kKeyUp, 0x52, 0x148, "ArrowUp", true},
+    {kKeyRight, 0x4F, 0x14D, "ArrowRight", true},
+    {kKeyDown, 0x51, 0x150, "ArrowDown", true},
     {kKeyPageUp, 0x4B, 0x149, "PageUp"},
     {kKeyPageDown, 0x4E, 0x151, "PageDown"},
     {kKeyPadPlus, 0x57, 0x04E, "NumpadAdd"},
@@ -55,6 +55,8 @@ inline constexpr KeyName kKeyNames[] = {
 int key_from_usb(int usage);
 int key_from_pc_scan(int scan);
 int key_from_dom(std::string_view code);
+// Whether the page's own controls use the key (see KeyName::page_uses).
+bool page_uses_key(int key);
 
 // The game's code of a mouse button numbered as the page numbers them
 // (0 left, 1 middle, 2 right; X11 and SDL count the same from 1), or 0.

@@ -7,6 +7,7 @@
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
+#include <bitset>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -138,7 +139,14 @@ EM_JS(void, js_prepare_canvas, (), {
   if (c && !c.noMenu) {
     c.noMenu = true;
     c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    // The press itself is kept from the page, focus change and all: a
+    // click on the game still hands it the keys.
+    c.addEventListener('pointerdown', function() { c.focus({preventScroll: true}); });
   }
+});
+
+EM_JS(int, js_canvas_has_focus, (), {
+  return document.activeElement === document.getElementById('canvas') ? 1 : 0;
 });
 
 EM_JS(void, js_show_error, (const char* message), {
@@ -544,7 +552,7 @@ class WebBackend : public Backend {
 
   static EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void* self_ptr) {
     auto* self = static_cast<WebBackend*>(self_ptr);
-    const int code = key_from_dom(e->code);
+    int code = key_from_dom(e->code);
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
     if (!code) {
       // Any other key but a modifier alone, for "press any key"; the
@@ -559,9 +567,24 @@ class WebBackend : public Backend {
       }
       return false;
     }
+    if (page_uses_key(code)) {
+      // Tab, Enter, Space and the arrows are the game's only while the
+      // canvas has the focus, and never with Ctrl, Alt or Meta (the
+      // browser's); a release goes where its press went, so a button
+      // focused in between still gets its Space.
+      if (down) {
+        if (!js_canvas_has_focus() || e->ctrlKey || e->altKey || e->metaKey) return false;
+        self->page_keys_.set(size_t(code));
+        if (code == kKeyTab && e->shiftKey) code = kKeyBackTab;
+      } else {
+        if (!self->page_keys_.test(size_t(code))) return false;
+        self->page_keys_.reset(size_t(code));
+        if (code == kKeyTab) self->queue().key(kKeyBackTab, false, false);  // either may be down
+      }
+    }
     self->queue().key(code, down, e->repeat);
     wake();
-    return true;  // Page Up / Page Down do not scroll the page
+    return true;  // Page Up / Page Down do not scroll the page, Tab stays
   }
 
   // ------------------------------------------------------------ touch
@@ -602,6 +625,7 @@ class WebBackend : public Backend {
   ShownFrame shown_;
   bool open_ = false;
   HeldButtons held_;
+  std::bitset<256> page_keys_;  // the page's keys now down in the game
   double wheel_ = 0;
 };
 

@@ -21,6 +21,7 @@ const KeyUse kKeyUses[] = {
     {"F11, Alt+Enter", "full screen"},
     {"R", "on the end screen: play again"},
     {"Esc", "quit (the run goes on at the next start)"},
+    {"F6", "in the browser: the focus back to the page"},
 };
 const int kKeyUseCount = int(std::size(kKeyUses));
 
@@ -176,11 +177,7 @@ bool spot_of(const Target& t, bool show, int* x, int* y) {
   if (!spot_stands(t)) {
     Spot s;
     s.target = t;
-    s.found = point_of(t, &s.x, &s.y) && (!show || s.x < kViewRight);
-    if (!s.found && show && (t.kind == Target::kItem || t.kind == Target::kRoom)) {
-      bring_into_view(t);
-      s.found = point_of(t, &s.x, &s.y);
-    }
+    s.found = show ? reach(t, &s.x, &s.y) : point_of(t, &s.x, &s.y);
     s.view_x = view_x, s.view_y = view_y, s.zoom = zoom;
     s.room = current_room, s.asleep = asleep, s.standing = standing;
     g_spot = s;
@@ -249,6 +246,13 @@ bool point_of(const Target& t, int* x, int* y) {
       break;
   }
   return false;
+}
+
+bool reach(const Target& t, int* x, int* y) {
+  if (point_of(t, x, y) && *x < kViewRight) return true;
+  if (t.kind != Target::kItem && t.kind != Target::kRoom) return false;
+  bring_into_view(t);
+  return point_of(t, x, y);
 }
 
 Aim take_aim(plat::Input& in) {

@@ -52,6 +52,10 @@ std::vector<Target> targets_now();
 // False when no such point is in the window.
 bool point_of(const Target& t, int* x, int* y);
 
+// The same, for a thing or room out of sight moving the view to it first
+// (as a new selection does). The page's words click through this too.
+bool reach(const Target& t, int* x, int* y);
+
 // The selection's mark: corners around it, drawn while the keys lead.
 void draw_selection();
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "draw/draw.h"
 #include "platform/platform.h"
+#include "shell/commands.h"
 #include "shell/panel.h"
 #include "state/game_state.h"
 #include "ui/popup_menu.h"
@@ -62,51 +64,27 @@ bool can_step_out() {
   return standing == 1 && !asleep && !alert_shown && !active_menu && !end_screen;
 }
 
-// Whether a click at (x, y) would reach only `target` among the current
-// room's things, and no room but the current one: the game's own tests.
-bool hits_only(const TItem& target, int x, int y) {
-  const int vx = draw::trunc_to_int(view_x), vy = draw::trunc_to_int(view_y);
-  for (TRoom* room : rooms)
-    if (room && room != current_room && room->contains(vx, vy, zoom, x, y)) return false;
-  bool ok = false;
-  for (TItem* item : items) {
-    if (!item || item->room != current_room || !item->enabled) continue;
-    const bool hit = item->covers(vx, vy, zoom, x, y);
-    if (item == &target)
-      ok = hit;
-    else if (hit)
-      return false;
+// The keys' selection as the words name it: nothing while the pointer leads.
+std::string selected_name() {
+  const Target t = selected();
+  switch (t.kind) {
+    case Target::kItem:
+      return items[size_t(t.index)]->label;
+    case Target::kRoom:
+      return rooms[size_t(t.index)]->name;
+    case Target::kMenuRow:
+      // The selection catches up with a menu that opened or closed at the
+      // next frame's keys.
+      if (!active_menu || t.index >= int(active_menu->list.size())) return {};
+      return (*std::next(active_menu->list.begin(), t.index))->label;
+    case Target::kAlertOk:
+      return "OK";
+    case Target::kEndScreen:
+      return "End the game";
+    case Target::kNone:
+      break;
   }
-  return ok;
-}
-
-bool find_spot(const TItem& item, int* x, int* y) {
-  if (!item.gfx) return false;
-  const int vx = draw::trunc_to_int(view_x), vy = draw::trunc_to_int(view_y);
-  const TItem::Place p = item.hit_place(vx, vy, zoom);
-  const float w = float(item.gfx->cell_w) * p.scale, h = float(item.gfx->cell_h) * p.scale;
-  // From the middle outwards, so the spot is one a hand would choose.
-  for (int ring = 0; ring <= 8; ++ring)
-    for (int j = -ring; j <= ring; ++j)
-      for (int i = -ring; i <= ring; ++i) {
-        if (std::max(std::abs(i), std::abs(j)) != ring) continue;
-        const int sx = draw::trunc_to_int(p.x + w * (0.5f + float(i) / 18));
-        const int sy = draw::trunc_to_int(p.y + h * (0.5f + float(j) / 18));
-        if (sx < 0 || sy < 0 || sx >= draw::kWindowWidth || sy >= draw::kWindowHeight) continue;
-        if (hits_only(item, sx, sy)) {
-          *x = sx;
-          *y = sy;
-          return true;
-        }
-      }
-  return false;
-}
-
-// Brings a point of the apartment to the middle of the part the panel
-// leaves free.
-void look_at(float ax, float ay) {
-  view_x = 200 / zoom - ax;
-  view_y = 240 / zoom - ay;
+  return {};
 }
 
 void click_at(int x, int y) {
@@ -166,6 +144,8 @@ std::string text_state() {
   }
   out += ",\"hover\":";
   quote(out, hover_text);
+  out += ",\"selected\":";
+  quote(out, selected_name());
   out += ",\"end\":" + std::to_string(end_screen ? 1 : 0);
   out += ",\"score\":";
   quote(out, score_line());
@@ -174,64 +154,30 @@ std::string text_state() {
 }
 
 bool text_act(TextAct act, int index) {
+  // The words act as the keys do: on what a click could act on now, at a
+  // point the game's own hit test gives to it alone.
+  Target t;
   switch (act) {
-    case TextAct::kItem: {
-      if (alert_shown || active_menu || end_screen) return false;
-      if (index < 0 || index >= int(items.size())) return false;
-      const TItem* item = items[size_t(index)];
-      if (!item || item->room != current_room || !item->enabled) return false;
-      int x, y;
-      if (!find_spot(*item, &x, &y)) {
-        const float half = 0.25f * float(item->gfx ? item->gfx->cell_w : 0);
-        const float tall = 0.25f * float(item->gfx ? item->gfx->cell_h : 0);
-        look_at(item->x + half, item->y + tall);
-        if (!find_spot(*item, &x, &y)) return false;
-      }
-      click_at(x, y);
-      return true;
-    }
-    case TextAct::kRoom: {
-      if (!can_step_out() || index < 0 || index >= int(rooms.size())) return false;
-      const TRoom* room = rooms[size_t(index)];
-      if (!room || room == current_room || room->coords.size() < 2) return false;
-      float ax = 0, ay = 0;
-      const size_t n = room->coords.size() / 2;
-      for (size_t k = 0; k < n; ++k) {
-        ax += room->coords[2 * k];
-        ay += room->coords[2 * k + 1];
-      }
-      ax /= float(n);
-      ay /= float(n);
-      const auto spot = [&](int* x, int* y) {
-        const int vx = draw::trunc_to_int(view_x), vy = draw::trunc_to_int(view_y);
-        *x = draw::trunc_to_int((ax + float(vx)) * zoom);
-        *y = draw::trunc_to_int((ay + float(vy)) * zoom);
-        return *x >= 0 && *y >= 0 && *x < draw::kWindowWidth && *y < draw::kWindowHeight &&
-               room->contains(vx, vy, zoom, *x, *y);
-      };
-      int x, y;
-      if (!spot(&x, &y)) {
-        look_at(ax, ay);
-        if (!spot(&x, &y)) return false;
-      }
-      click_at(x, y);
-      return true;
-    }
-    case TextAct::kMenu: {
-      if (!active_menu || index < 0 || index >= int(active_menu->list.size())) return false;
-      click_at(70, 105 + 50 * index);  // inside the entry's row (ui/popup_menu.cpp)
-      return true;
-    }
-    case TextAct::kDismiss: {
-      if (!alert_shown && !end_screen) return false;
-      click_at(draw::trunc_to_int(mouse_x), draw::trunc_to_int(mouse_y));
-      return true;
-    }
-    case TextAct::kAgain: {
+    case TextAct::kItem:
+      t = {Target::kItem, index};
+      break;
+    case TextAct::kRoom:
+      t = {Target::kRoom, index};
+      break;
+    case TextAct::kMenu:
+      t = {Target::kMenuRow, index};
+      break;
+    case TextAct::kDismiss:
+      t = {alert_shown ? Target::kAlertOk : Target::kEndScreen, 0};
+      break;
+    case TextAct::kAgain:
       if (!end_screen) return false;
       plat::backend().queue_key(plat::kKeyR);
       return true;
-    }
   }
-  return false;
+  const std::vector<Target> now = targets_now();
+  int x, y;
+  if (std::find(now.begin(), now.end(), t) == now.end() || !reach(t, &x, &y)) return false;
+  click_at(x, y);
+  return true;
 }

@@ -23,6 +23,9 @@ TEST(BackendCommon, EverySystemNamesTheSameKeys) {
       {plat::kKeyF1, 58, 0x3B, "F1"},
       {plat::kKeyH, 11, 0x23, "KeyH"},
       {plat::kKeyR, 21, 0x13, "KeyR"},
+      {plat::kKeyTab, 43, 0x0F, "Tab"},
+      {plat::kKeyEnter, 0x58, 0x11C, "NumpadEnter"},
+      {plat::kKeyLeft, 80, 0x14B, "ArrowLeft"},
       // The keypad's 9 and 3 and the main row's minus are other keys.
       {0, 0x61, 0x49, "Numpad9"},
       {0, 0x5B, 0x51, "Numpad3"},
@@ -34,6 +37,10 @@ TEST(BackendCommon, EverySystemNamesTheSameKeys) {
     EXPECT_EQ(plat::key_from_pc_scan(c.pc), c.key);
     EXPECT_EQ(plat::key_from_dom(c.dom), c.key);
   }
+  // The page's buttons take these while the focus is theirs.
+  EXPECT_TRUE(plat::page_uses_key(plat::kKeySpace));
+  EXPECT_TRUE(plat::page_uses_key(plat::kKeyDown));
+  EXPECT_FALSE(plat::page_uses_key(plat::kKeyPageUp));
   EXPECT_EQ(plat::button_from_dom(0), plat::kMouseLeft);
   EXPECT_EQ(plat::button_from_dom(1), plat::kMouseMiddle);
   EXPECT_EQ(plat::button_from_dom(2), plat::kMouseRight);

@@ -2,6 +2,10 @@
 // the click or key that closes it reaches nothing.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "game_fixture.h"
 #include "shell/commands.h"
 #include "shell/how_to_play.h"
@@ -113,6 +117,31 @@ TEST(HowToPlay, NamesEveryKeyOfTheTable) {
       keys = comma == std::string_view::npos ? std::string_view() : keys.substr(comma + 2);
     }
   }
+}
+
+// The README's table of keys is the table, row for row.
+TEST(HowToPlay, TheReadmeListsTheKeysOfTheTable) {
+  std::ifstream in("README.md");
+  ASSERT_TRUE(in);
+  std::vector<std::string> rows;
+  std::string line;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    const size_t bar = line.find("| ");
+    if (line.find("| keys | what they do |") != std::string::npos) {
+      inside = true;
+    } else if (inside && line.find("|---") != std::string::npos) {
+      continue;
+    } else if (inside && bar == std::string::npos) {
+      break;
+    } else if (inside) {
+      rows.push_back(line.substr(bar));
+    }
+  }
+  ASSERT_EQ(int(rows.size()), kKeyUseCount);
+  for (int i = 0; i < kKeyUseCount; ++i)
+    EXPECT_EQ(rows[size_t(i)],
+              std::string("| ") + kKeyUses[i].keys + " | " + kKeyUses[i].does + " |");
 }
 
 // The text fits the box: 72 columns of the 8-pixel font, 25 lines.

@@ -8,6 +8,7 @@
 
 #include "game_fixture.h"
 #include "rules/alerts.h"
+#include "shell/commands.h"
 #include "world/furnishing.h"
 #include "world/item.h"
 #include "world/room.h"
@@ -96,6 +97,21 @@ TEST_F(TextLayer, ReachesWhatIsOutOfSight) {
       EXPECT_EQ(hover_text, item->label) << "the pointer is not on it";
     }
   }
+}
+
+// A screen reader hears what the keys select on the canvas.
+TEST_F(TextLayer, NamesTheKeysSelection) {
+  steps(2);
+  EXPECT_TRUE(has(text_state(), "\"selected\":\"\"")) << "the pointer leads";
+  hb_->key(plat::kKeyTab);
+  steps(1);
+  EXPECT_TRUE(has(text_state(), "\"selected\":\"" + items[size_t(selected().index)]->label + "\""));
+  act(TextAct::kItem, index_of(item_chair));
+  act(TextAct::kItem, index_of(item_workstation));
+  ASSERT_TRUE(active_menu);
+  hb_->key(plat::kKeyDown);
+  steps(1);
+  EXPECT_TRUE(has(text_state(), "\"selected\":\"Get work done (3 hours)\"")) << text_state();
 }
 
 TEST_F(TextLayer, EndScreen) {

@@ -792,8 +792,9 @@ def text_layer(p, url, shots):
     check("My spinning chair" in buttons, "no chair button in the tree: %s" % sorted(
         b for b in buttons if b))
     check("Living room" in buttons, "no room to step into in the tree")
-    canvas = [n for n in tree if n.get("role", {}).get("value") == "image"]
-    check(canvas, "the canvas is no image in the tree")
+    canvas = [n for n in tree if n.get("role", {}).get("value") == "application"]
+    check(canvas and "F6" in canvas[0].get("name", {}).get("value", ""),
+          "the canvas is no application named with its keys in the tree")
     press_word(p, "My spinning chair")
     p.wait("him seated", lambda: p.js(
         "return window.crunchtime.words.standing === 0"), 10)
@@ -810,6 +811,55 @@ def text_layer(p, url, shots):
         "return document.activeElement.textContent") == "My work station", 10)
 
 
+def read_words(p):
+    # The text layer as the page shows it (never the canvas).
+    return p.js("""
+        var q = function (s) { return document.querySelector(s); };
+        var names = function (s) { return Array.prototype.map.call(
+            document.querySelectorAll(s + ' button'), function (b) { return b.textContent; }); };
+        var shown = function (s) { return !q(s).hidden; };
+        var w = window.crunchtime.words;
+        return { room: q('#w-room').textContent, things: names('#w-things'),
+                 rooms: names('#w-rooms'), alert: shown('#w-alert'), menu: shown('#w-menu'),
+                 entries: names('#w-entries'), end: shown('#w-end'),
+                 panel: q('#w-panel').textContent, score: q('#w-score').textContent,
+                 selected: w.selected,
+                 state: JSON.stringify(w, function (k, v) {
+                     return k === 'selected' || k === 'hover' ? undefined : v; }) };""")
+
+
+def choose_word(s):
+    # A player who wins the calm run: work, eat at 70 % hunger, sleep at
+    # 75 % tired. The word is what to act on next.
+    def stat(name):
+        m = re.search(name + r": (\d+)%", s["panel"])
+        return int(m.group(1)) if m else 0
+
+    hunger, tired = stat("Starvation"), stat("Fatigue")
+    posture = s["room"].split(", ")[-1]
+    seated = posture == "seated"
+    if s["alert"]:
+        return "OK"
+    if s["menu"]:
+        want = [e for e in s["entries"] if e.startswith(("Get work", "Prepare an"))]
+        return want[0] if want else s["entries"][0]
+    if "asleep" in posture:
+        return s["things"][0]
+    if posture == "in bed":
+        return "Mine comfy sleeping contraption"
+    if hunger >= 70 and seated:
+        return "My spinning chair"
+    if hunger >= 70:
+        return "Fridge" if s["room"].startswith("Kitchen") else "Kitchen"
+    if not s["room"].startswith("Study / Bedroom"):
+        return "Study / Bedroom"
+    if tired >= 75 and not seated:
+        return "Mine comfy sleeping contraption"
+    if not seated:
+        return "My spinning chair"
+    return "My work station"
+
+
 def words_run(p, base):
     # A whole run through the words alone: the bot reads the text layer
     # (never the canvas) and presses its buttons.
@@ -817,64 +867,89 @@ def words_run(p, base):
     start(p, base + "win/")
     # The run's chance fixed, so the run goes the same way at every try.
     p.js("Module._crunchtime_test_calm()")
-
-    def read():
-        return p.js("""
-            var q = function (s) { return document.querySelector(s); };
-            var names = function (s) { return Array.prototype.map.call(
-                document.querySelectorAll(s + ' button'), function (b) { return b.textContent; }); };
-            var shown = function (s) { return !q(s).hidden; };
-            return { room: q('#w-room').textContent, things: names('#w-things'),
-                     rooms: names('#w-rooms'), alert: shown('#w-alert'), menu: shown('#w-menu'),
-                     entries: names('#w-entries'), end: shown('#w-end'),
-                     panel: q('#w-panel').textContent, score: q('#w-score').textContent,
-                     state: JSON.stringify(window.crunchtime.words) };""")
-
-    def stat(s, name):
-        m = re.search(name + r": (\d+)%", s["panel"])
-        return int(m.group(1)) if m else 0
-
     p.wait("the words", lambda: p.js("return !!window.crunchtime.words"), 10)
     presses = []
     for _ in range(2000):
-        s = read()
+        s = read_words(p)
         if s["end"]:
             break
-        hunger, tired = stat(s, "Starvation"), stat(s, "Fatigue")
-        posture = s["room"].split(", ")[-1]
-        seated = posture == "seated"
-        if s["alert"]:
-            word = "OK"
-        elif s["menu"]:
-            want = [e for e in s["entries"] if e.startswith(("Get work", "Prepare an"))]
-            word = want[0] if want else s["entries"][0]
-        elif "asleep" in posture:
-            word = s["things"][0]
-        elif posture == "in bed":
-            word = "Mine comfy sleeping contraption"
-        elif hunger >= 70 and seated:
-            word = "My spinning chair"
-        elif hunger >= 70:
-            word = "Fridge" if s["room"].startswith("Kitchen") else "Kitchen"
-        elif not s["room"].startswith("Study / Bedroom"):
-            word = "Study / Bedroom"
-        elif tired >= 75 and not seated:
-            word = "Mine comfy sleeping contraption"
-        elif not seated:
-            word = "My spinning chair"
-        else:
-            word = "My work station"
+        word = choose_word(s)
         press_word(p, word)
         presses.append(word)
-        p.wait("%r to act (%s)" % (word, presses[-8:]), lambda: read()["state"] != s["state"], 10)
+        p.wait("%r to act (%s)" % (word, presses[-8:]), lambda: read_words(p)["state"] != s["state"], 10)
     else:
         raise Failure("no end after %d presses: %s" % (len(presses), presses[-20:]))
-    s = read()
+    s = read_words(p)
     won = "Progress: 100%" in s["panel"]
     log("a whole run through the words in %d presses, %s, %s" %
         (len(presses), "won" if won else "lost", s["score"]))
     check(won, "the run was lost: %s" % s["panel"])
     press_word(p, "End the game")
+    p.wait("the page to say the game has ended", lambda: p.state()["ended"])
+
+
+def keys_run(p, base, shots):
+    # A whole run by keys alone on a laptop: Tab from the page reaches the
+    # game, Tab and Enter play it (the bot reads the words, never presses
+    # them), F6 gives the focus back and the page's Tab is the page's again.
+    p.emulate(900, 617, 1, False)
+    start(p, base + "win/")
+    p.js("Module._crunchtime_test_calm()")
+    p.wait("the words", lambda: p.js("return !!window.crunchtime.words"), 10)
+    on_canvas = "return document.activeElement === document.getElementById('canvas')"
+    p.js("document.activeElement.blur()")
+    p.keys(Keys.TAB)
+    p.wait("Tab from the page to reach the game", lambda: p.js(on_canvas), 10)
+    p.keys(Keys.F6)
+    p.wait("F6 to give the focus to the page's buttons", lambda: p.js(
+        "return document.activeElement.parentNode.id") == "bar", 10)
+    # The page's buttons keep their keys: Space on the first (the sound) is
+    # the button's, and Tab goes on through the page.
+    first = p.js("return document.activeElement.id")
+    p.keys(Keys.SPACE)
+    p.wait("Space to press %s" % first, lambda: p.js(
+        "return document.getElementById('sound').getAttribute('aria-pressed')") == "false", 10)
+    p.keys(Keys.SPACE, Keys.TAB)
+    p.wait("Tab to go on through the page", lambda: p.js(
+        "return document.activeElement.id") not in ("canvas", first), 10)
+    p.animation_frames()
+    check(read_words(p)["selected"] == "", "the page's Tab and Space reached the game")
+    # A click on the game (the panel: nothing there) gives it the keys.
+    p.click(620, 20)
+    p.wait("the click to give the game the focus", lambda: p.js(on_canvas), 10)
+    shot = {}
+    acts = []
+    for _ in range(2000):
+        s = read_words(p)
+        if s["end"]:
+            break
+        word = choose_word(s)
+        order = s["entries"] if s["menu"] else ["OK"] if s["alert"] else s["things"] + s["rooms"]
+        check(word in order, "%r is not among %s" % (word, order))
+        at = order.index(s["selected"]) if s["selected"] in order else -1
+        tabs = (order.index(word) - at) % len(order)
+        if tabs:
+            p.keys(*[Keys.TAB] * tabs)
+        p.wait("Tab to select %r (%s)" % (word, acts[-8:]),
+               lambda: read_words(p)["selected"] == word, 10)
+        kind = ("alert" if s["alert"] else "menu" if s["menu"] else
+                "room" if word in s["rooms"] else "item")
+        if shots and kind not in shot:
+            shot[kind] = True
+            p.animation_frames()
+            p.d.save_screenshot("%s-%s.png" % (shots, kind))
+        p.keys(Keys.ENTER)
+        acts.append(word)
+        p.wait("Enter to act on %r (%s)" % (word, acts[-8:]),
+               lambda: read_words(p)["state"] != s["state"], 10)
+    else:
+        raise Failure("no end after %d acts: %s" % (len(acts), acts[-20:]))
+    s = read_words(p)
+    won = "Progress: 100%" in s["panel"]
+    log("a whole run by keys in %d acts, %s, %s" % (len(acts), "won" if won else "lost", s["score"]))
+    check(won, "the run was lost: %s" % s["panel"])
+    check(p.js(on_canvas), "the game lost the focus")
+    p.keys(Keys.ENTER)
     p.wait("the page to say the game has ended", lambda: p.state()["ended"])
 
 
@@ -1601,6 +1676,7 @@ def main():
     ap.add_argument("--screenshot")
     ap.add_argument("--phone-shots", help="PREFIX: the phone upright and sideways, PREFIX[-side].png")
     ap.add_argument("--words-shots", help="PREFIX: the phone layout, PREFIX-upright.png, PREFIX-sideways.png")
+    ap.add_argument("--keys-shots", help="PREFIX: the keys' selection mark, PREFIX-{room,item,menu,alert}.png")
     ap.add_argument("--only", help="run only the steps whose names hold one of these texts, A,B")
     args = ap.parse_args()
     if not os.path.isfile(os.path.join(args.web_dir, "crunchtime.wasm.gz")):
@@ -1628,6 +1704,7 @@ def main():
                           ("a run by taps", lambda: tap_run(p, url)),
                           ("text layer", lambda: text_layer(p, url, args.words_shots)),
                           ("a run through the words", lambda: words_run(p, url)),
+                          ("a run by keys", lambda: keys_run(p, url, args.keys_shots)),
                           ("pixel ratio 2", lambda: hidpi(p, url)),
                           ("installable, offline", lambda: installable_offline(
                               p, os.path.abspath(args.web_dir), os.path.abspath(args.win_dir))),

@@ -158,6 +158,9 @@ if(CRUNCHTIME_TESTS AND NOT CRUNCHTIME_FUZZ)
   find_package(ZLIB REQUIRED)
   add_executable(bare_presenter tests/window/bare_presenter.cpp)
   target_link_libraries(bare_presenter PRIVATE crunchtime_platform)
+  # The game of calm chance, for a whole run typed into the window.
+  add_executable(crunchtime_calm tests/window/calm_main.cpp)
+  target_link_libraries(crunchtime_calm PRIVATE crunchtime_game)
   add_executable(xshot tests/window/xshot.cpp)
   target_link_libraries(xshot PRIVATE X11::X11 ZLIB::ZLIB)
   # Start-up against the floor of SDL2 itself: a bare SDL2 program, and a

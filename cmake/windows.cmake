@@ -49,6 +49,11 @@ add_custom_command(OUTPUT ${SETUP_FILE}
   COMMENT "Building build/windows/crunchtime-setup.exe")
 add_custom_target(crunchtime_setup ALL DEPENDS ${SETUP_FILE})
 
+# The game of calm chance, for the whole run the Wine test types
+# (tests/window/keys_run.txt).
+add_executable(crunchtime_calm WIN32 tests/window/calm_main.cpp)
+target_link_libraries(crunchtime_calm PRIVATE crunchtime_game)
+
 # The floor the idle figures of Wine are held against
 # (scripts/wine_idle_cost.sh): a minimal Win32 program waking every 500 ms.
 add_executable(bare_win32 WIN32 tests/win32/bare_win32.cpp)

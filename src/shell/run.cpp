@@ -95,8 +95,9 @@ bool start_up_or_report() {
 
 }  // namespace
 
-int run_game(std::unique_ptr<plat::Backend> backend) {
+int run_game(std::unique_ptr<plat::Backend> backend, const std::function<void()>& ready) {
   plat::init(std::move(backend));
+  if (ready) ready();
   if (!start_up_or_report()) return 1;
   // The page calls it after this has returned.
   static Play play;

@@ -139,13 +139,20 @@ class Run : public GameTest {
   // The keys' player: Tab until `t` is selected (a round of everything at
   // most), then Enter. No pointer at all.
   bool act_on(const Target& t) {
-    for (int i = 0; i < 16 && !(selected() == t); ++i) {
-      hb_->key(plat::kKeyTab);
-      if (!step()) return false;
-    }
+    for (int i = 0; i < 16 && !(selected() == t); ++i)
+      if (!type(plat::kKeyTab)) return false;
     EXPECT_TRUE(selected() == t) << "Tab never reached " << t.kind << " " << t.index;
-    hb_->key(plat::kKeyEnter);
-    return step();
+    return type(plat::kKeyEnter);
+  }
+  // A key and its frame; typed by a hand (paced_), a frame without keys
+  // follows, as between a person's key strokes, and the key is written
+  // down as the window tests type it.
+  bool type(int key) {
+    hb_->key(key);
+    if (paced_)
+      typed_ += std::string(typed_.empty() ? "" : " ") + (key == plat::kKeyTab ? "Tab" : "Return");
+    if (!step()) return false;
+    return !paced_ || step();
   }
   static Target thing(const TItem* it) {
     return {Target::kItem, int(std::find(items.begin(), items.end(), it) - items.begin())};
@@ -178,6 +185,8 @@ class Run : public GameTest {
   static int sy(float wy) { return int((wy + 165) * 1.4f); }
 
   ChanceScript chance_;
+  bool paced_ = false;
+  std::string typed_;
 };
 
 TEST_F(Run, AWonRunShowsTheScoreKeepsItInTheFileAndEndsOnAClick) {
@@ -265,9 +274,11 @@ TEST_F(Run, ABellHeardAsleepIsAnsweredAfterWaking) {
 }
 
 // The keys alone win the run the clicks win, with the same score: Enter on
-// a selection is a left click there.
+// a selection is a left click there. The chance is the calm one the window
+// tests' game has (every draw its lowest but one), and the keys typed are
+// theirs (tests/window/keys_run.txt), so the same keys win there too.
 TEST_F(Run, AWholeRunIsWonWithKeysAloneAsWithClicks) {
-  start(8, 0, 0, 0);
+  start(1, 1, 1, 1);
   int guard = 0;
   while (!game_won && ++guard < 2000) ASSERT_TRUE(play_one(true));
   ASSERT_TRUE(game_won);
@@ -275,7 +286,8 @@ TEST_F(Run, AWholeRunIsWonWithKeysAloneAsWithClicks) {
   plat::shutdown();
 
   std::filesystem::remove("highscore.txt");
-  start(8, 0, 0, 0);
+  start(1, 1, 1, 1);
+  paced_ = true;
   guard = 0;
   while (!game_won && ++guard < 4000) ASSERT_TRUE(keys_one(true));
   ASSERT_TRUE(game_won);
@@ -286,6 +298,21 @@ TEST_F(Run, AWholeRunIsWonWithKeysAloneAsWithClicks) {
   EXPECT_EQ(end_screen, 1);
   EXPECT_FALSE(keys_one(true)) << "Enter on the end screen did not end the game";
   EXPECT_EQ(plat::input().mouse_x(), 0) << "the keys' run moved the pointer";
+
+  std::ifstream script(scratch_.home() / "tests/window/keys_run.txt");
+  std::string line, keys;
+  int want_score = -1;
+  while (std::getline(script, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    if (line.rfind("score ", 0) == 0)
+      want_score = std::stoi(line.substr(6));
+    else
+      keys += (keys.empty() ? "" : " ") + line;
+  }
+  EXPECT_EQ(want_score, score);
+  EXPECT_EQ(keys, typed_) << "tests/window/keys_run.txt no longer plays this run; the keys "
+                             "typed here, for it:\n"
+                          << typed_;
 }
 
 // What Tab visits in each state, in order; Up and Down in a menu; the mark.

@@ -57,6 +57,12 @@ wt_log "played under Wine: window, start-up scene, hover, rooms, items, menu, Pa
 [[ -z $(ls -A "$WT_TMP/elsewhere") ]] || wt_fail "the game left files where it was started"
 gc_keys "$play/run.txt"
 wt_log "under Wine: played by keys"
+cp "$WT_BUILD/crunchtime_calm.exe" "$play/"
+GC_GAME=("$root/scripts/wine.sh" "$play/crunchtime_calm.exe")
+gc_keys_run "$play"
+rm "$play/crunchtime_calm.exe"
+GC_GAME=("$root/scripts/wine.sh" "$play/crunchtime.exe")
+wt_log "under Wine: a whole run won by keys alone"
 gc_kept_run "$play/run.txt"
 wt_log "under Wine: the run kept across Escape, a damaged one dropped"
 

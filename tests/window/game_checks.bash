@@ -6,6 +6,9 @@
 # Window pixel = (world + view offset) * zoom, with the offset (195, 165) and
 # the zoom 1.4 at the start. Items are pictures drawn at half size.
 
+# This folder, whatever folder the test moves into.
+GC_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
 # Colours.
 floor='b == 40 && (r == 25 || r == 55) && (g == 30 || g == 55)'
 not_floor="!($floor)"
@@ -289,6 +292,36 @@ gc_keys() {
   wt_wait_frame "the view moved by the Left arrow" moved
   gc_escape
   rm -f "$file"
+}
+
+# gc_keys_run GAME FOLDER: the game of calm chance (crunchtime_calm) in
+# FOLDER, with no best score and no kept run, played by the keys of
+# tests/window/keys_run.txt typed one at a time: the whole run is won, the
+# last Enter ends the game on its end screen, and the score is kept.
+# GC_KEYS_SHOTS=PREFIX keeps the window after each key as PREFIX-NN.png.
+gc_keys_run() {
+  local folder=$1 script score keys n=0 k
+  script=$GC_DIR/keys_run.txt
+  score=$(sed -n 's/^score //p' "$script")
+  keys=$(grep -v -e '^#' -e '^score' "$script")
+  rm -f "$folder/highscore.txt" "$folder/run.txt"
+  gc_launch
+  start_floor() { wt_rgb_is 273 91 "25 55 40"; }
+  wt_wait_frame "the first frame" start_floor
+  wt_move 1 1 # out of the way, moved once, before the first key
+  xdotool windowfocus "$WT_WIN"
+  # One key at a time, with frames between, as a hand types.
+  for k in $keys; do
+    xdotool key --delay 0 "$k"
+    sleep 0.15
+    n=$((n + 1))
+    # (after the last key there is no window left to keep)
+    [[ -z ${GC_KEYS_SHOTS:-} ]] || wt_screenshot "$(printf '%s-%02d.png' "$GC_KEYS_SHOTS" "$n")" 2>/dev/null || true
+  done
+  wt_expect_exit0 "after the run's $n keys (the last one ends it on its end screen)"
+  [[ $(tr -d '\r\n' <"$folder/highscore.txt") == "$score" ]] ||
+    wt_fail "the keys' run kept '$(cat "$folder/highscore.txt" 2>/dev/null)', not $score"
+  [[ ! -e $folder/run.txt ]] || wt_fail "the won run is still kept"
 }
 
 # gc_broken_pictures FAULT...: missing, truncated, not-a-bmp.

@@ -26,6 +26,10 @@ gc_escape
 wt_log "played: window, start-up scene, hover, rooms, items, menu, zoom, Escape"
 gc_keys "$PWD/run.txt"
 wt_log "played by keys: Tab, Shift+Tab, Enter, Space, an arrow"
+GC_GAME=("$WT_BUILD/crunchtime_calm")
+gc_keys_run "$PWD"
+GC_GAME=("$game")
+wt_log "a whole run won by keys alone"
 gc_kept_run "$PWD/run.txt" signal
 wt_log "the run kept across Escape and SIGTERM, a damaged one dropped"
 

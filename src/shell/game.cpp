@@ -6,7 +6,7 @@
 #include "rules/actions.h"
 #include "rules/hiscore.h"
 #include "rules/needs.h"
-#include "shell/commands.h"
+#include "commands/commands.h"
 #include "shell/panel.h"
 #include "shell/sound.h"
 #include "shell/view.h"

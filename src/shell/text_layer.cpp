@@ -8,7 +8,7 @@
 
 #include "draw/draw.h"
 #include "platform/platform.h"
-#include "shell/commands.h"
+#include "commands/commands.h"
 #include "shell/panel.h"
 #include "state/game_state.h"
 #include "ui/popup_menu.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game_fixture.h"
-#include "shell/commands.h"
+#include "commands/commands.h"
 #include "shell/how_to_play.h"
 #include "world/item.h"
 

@@ -15,7 +15,7 @@
 #include "rules/events.h"
 #include "rules/needs.h"
 #include "scratch_dir.h"
-#include "shell/commands.h"
+#include "commands/commands.h"
 #include "shell/view.h"
 #include "sound/sound.h"
 #include "ui/alert.h"

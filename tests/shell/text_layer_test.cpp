@@ -8,7 +8,7 @@
 
 #include "game_fixture.h"
 #include "rules/alerts.h"
-#include "shell/commands.h"
+#include "commands/commands.h"
 #include "world/furnishing.h"
 #include "world/item.h"
 #include "world/room.h"

@@ -25,7 +25,7 @@
 
     make web && cmake --build --preset default --target frame_cost crunchtime
     scripts/web_figures.py [--loads 7] [--rounds 3] [--idle 10] [--pointer 30]
-        [--only visit,pointer] [--web DIR]
+        [--only visit,pointer] [--web DIR] [--against DIR]
 """
 import argparse
 import glob
@@ -547,7 +547,7 @@ def visit(directory, page, expr, latency_ms, rate, cpu, yardstick):
     return t, last_byte, whole, list(server.sent)
 
 
-def first_visit(directory, loads, latency_ms=150, kbit=1600, cpu=4):
+def first_visit(directories, loads, latency_ms=150, kbit=1600, cpu=4):
     """A first visit on a phone-class link: 4x CPU throttling, 150 ms and
     1.6 Mbit/s (DevTools' emulation), a new origin and profile each time.
     Time to the first frame against a page of our own that fetches the
@@ -556,48 +556,59 @@ def first_visit(directory, loads, latency_ms=150, kbit=1600, cpu=4):
     frame needs over the bandwidth, plus a round trip for the page and one
     for the files it asks for at once); and every byte the server sent
     until the worker kept the build whole (the worker's own fetches
-    included)."""
-    need = list(FIRST_FRAME)
-    if not os.path.exists(os.path.join(directory, need[1])):  # a build before packing
-        need = ["index.html", "crunchtime.wasm", "crunchtime.js", "crunchtime.data.gz"]
-    frame_bytes = sum(os.path.getsize(os.path.join(directory, f)) for f in need)
+    included). Several builds' pages (--against) take turns in each round,
+    so a before and an after see the same load."""
     rate = kbit * 1000 / 8  # bytes a second
-    floor = 2 * latency_ms + 1000 * frame_bytes / rate
-    yardstick = yardstick_page(directory, need)
-    times, fetched, kept, last_byte, fetch_times = [], [], [], [], []
+    runs = []
+    for directory in directories:
+        need = list(FIRST_FRAME)
+        if not os.path.exists(os.path.join(directory, need[1])):  # a build before packing
+            need = ["index.html", "crunchtime.wasm", "crunchtime.js", "crunchtime.data.gz"]
+        runs.append({"dir": directory, "need": need, "yardstick": yardstick_page(directory, need),
+                     "bytes": sum(os.path.getsize(os.path.join(directory, f)) for f in need),
+                     "times": [], "fetched": [], "kept": [], "last_byte": [], "fetch_times": []})
     for _ in range(loads):
-        t, b, whole, sent = visit(directory, "", "window.crunchtime && window.crunchtime.firstFrameMs",
-                                  latency_ms, rate, cpu, yardstick)
-        times.append(t)
-        last_byte.append(b)
-        kept.append(whole)
-        fetched.append(sent)
-        fetch_times.append(visit(directory, "fetch.html", "window.fetchedMs", latency_ms, rate, cpu,
-                                 yardstick)[0])
-    sent = [sum(n for _, n in f) for f in fetched]
-    t, y = statistics.median(times), statistics.median(fetch_times)
-    print("first visit (%dx CPU, %d ms, %.1f Mbit/s; %d loads of each page alternating, each a "
-          "new origin and profile): first frame after median %.0f ms (min %.0f, max %.0f); the "
-          "page that fetches the same bytes has them after %.0f ms (min %.0f, max %.0f): %.2f "
-          "times that page (target at most 1.2)" %
-          (cpu, latency_ms, kbit / 1000, loads, t, min(times), max(times), y, min(fetch_times),
-           max(fetch_times), t / y))
-    print("  the floor %.0f ms (%d bytes the first frame needs, 2 round trips): the first frame "
-          "%.2f times the floor, the fetching page %.2f times" %
-          (floor, frame_bytes, t / floor, y / floor))
-    print("  the last byte of the program, script and pictures after median %.0f ms; the "
-          "first frame %.0f ms after it" % (statistics.median(last_byte),
-                                             statistics.median(t - b for t, b in zip(times, last_byte))))
-    print("  bytes fetched on a first visit, the worker's included: median %d, %.2f times the "
-          "first frame's %d (target at most 1.1); the worker kept the build whole: %s" %
-          (statistics.median(sent), statistics.median(sent) / frame_bytes, frame_bytes,
-           "yes" if all(kept) else "no (%d of %d)" % (sum(kept), len(kept))))
-    counts = {}
-    for path, n in fetched[0]:
-        name = path.split("?")[0].lstrip("/") or "index.html"
-        counts.setdefault(name, []).append(n)
-    print("  the first load's requests: " + ", ".join(
-        "%s %s" % (name, "+".join(str(n) for n in ns)) for name, ns in counts.items()))
+        for r in runs:
+            t, b, whole, sent = visit(r["dir"], "", "window.crunchtime && window.crunchtime.firstFrameMs",
+                                      latency_ms, rate, cpu, r["yardstick"])
+            r["times"].append(t)
+            r["last_byte"].append(b)
+            r["kept"].append(whole)
+            r["fetched"].append(sent)
+            r["fetch_times"].append(visit(r["dir"], "fetch.html", "window.fetchedMs", latency_ms,
+                                          rate, cpu, r["yardstick"])[0])
+    for r in runs:
+        times, fetch_times, frame_bytes = r["times"], r["fetch_times"], r["bytes"]
+        floor = 2 * latency_ms + 1000 * frame_bytes / rate
+        sent = [sum(n for _, n in f) for f in r["fetched"]]
+        t, y = statistics.median(times), statistics.median(fetch_times)
+        if len(runs) > 1:
+            print(r["dir"] + ":")
+        print("first visit (%dx CPU, %d ms, %.1f Mbit/s; %d loads of each page alternating, each "
+              "a new origin and profile): first frame after median %.0f ms (min %.0f, max %.0f); "
+              "the page that fetches the same bytes has them after %.0f ms (min %.0f, max %.0f): "
+              "%.2f times that page (target at most 1.2); each load against the fetching page's "
+              "next to it: median %.2f" %
+              (cpu, latency_ms, kbit / 1000, loads, t, min(times), max(times), y,
+               min(fetch_times), max(fetch_times), t / y,
+               statistics.median(a / b for a, b in zip(times, fetch_times))))
+        print("  the floor %.0f ms (%d bytes the first frame needs, 2 round trips): the first "
+              "frame %.2f times the floor, the fetching page %.2f times" %
+              (floor, frame_bytes, t / floor, y / floor))
+        print("  the last byte of the program, script and pictures after median %.0f ms; the "
+              "first frame %.0f ms after it" %
+              (statistics.median(r["last_byte"]),
+               statistics.median(t - b for t, b in zip(times, r["last_byte"]))))
+        print("  bytes fetched on a first visit, the worker's included: median %d, %.2f times the "
+              "first frame's %d (target at most 1.1); the worker kept the build whole: %s" %
+              (statistics.median(sent), statistics.median(sent) / frame_bytes, frame_bytes,
+               "yes" if all(r["kept"]) else "no (%d of %d)" % (sum(r["kept"]), len(r["kept"]))))
+        counts = {}
+        for path, n in r["fetched"][0]:
+            name = path.split("?")[0].lstrip("/") or "index.html"
+            counts.setdefault(name, []).append(n)
+        print("  the first load's requests: " + ", ".join(
+            "%s %s" % (name, "+".join(str(n) for n in ns)) for name, ns in counts.items()))
 
 
 MEASURES = ("weight", "visit", "load", "frame", "idle", "pointer")
@@ -611,6 +622,8 @@ def main():
     ap.add_argument("--pointer", type=int, default=30, help="seconds of pointer moves")
     ap.add_argument("--only", help="measure only these, A,B: " + ", ".join(MEASURES))
     ap.add_argument("--web", default=WEB, help="the page's folder (default build/web)")
+    ap.add_argument("--against", help="visit: another build's page folder too (a copy of build/web "
+                    "from before a change), its loads taking turns with the first's")
     args = ap.parse_args()
     only = args.only.split(",") if args.only else MEASURES
     if set(only) - set(MEASURES):
@@ -626,7 +639,7 @@ def main():
     if "weight" in only:
         page_weight(args.web)
     if "visit" in only:
-        first_visit(args.web, args.loads)
+        first_visit([args.web] + ([args.against] if args.against else []), args.loads)
     web_server, web_url = serve(args.web)
     bench_server, bench_url = serve(BENCH)
     driver = browser()

@@ -5,8 +5,10 @@
   weight   the page's files as a server that compresses nothing sends
            them, and what of them the first frame needs;
   visit    a first visit with 4x CPU throttling and 150 ms / 1.6 Mbit/s:
-           time to the first frame against the floor, and every byte
-           fetched until the worker kept the build, the worker's included;
+           time to the first frame against a page that fetches the same
+           bytes (the two alternating) and against the floor, and every
+           byte fetched until the worker kept the build, the worker's
+           included;
   load     navigation to the first drawn frame on a local server; the
            same with 100,000 unrelated keys in the origin's localStorage,
            loads with and without them alternating;
@@ -23,7 +25,7 @@
 
     make web && cmake --build --preset default --target frame_cost crunchtime
     scripts/web_figures.py [--loads 7] [--rounds 3] [--idle 10] [--pointer 30]
-        [--only visit,pointer] [--web DIR]
+        [--only visit,pointer] [--web DIR] [--against DIR]
 """
 import argparse
 import glob
@@ -457,10 +459,22 @@ def pointer(driver, url, seconds, rounds):
 
 class Counting(http.server.SimpleHTTPRequestHandler):
     """Serves a folder as any static server does, counting what it sends:
-    self.server.sent gets (path, body bytes) for each answer."""
+    self.server.sent gets (path, body bytes) for each answer. /fetch.html
+    is the yardstick page (yardstick_page)."""
 
     def log_message(self, *a):
         pass
+
+    def do_GET(self):
+        if self.path.split("?")[0] != "/fetch.html":
+            return super().do_GET()
+        body = self.server.yardstick
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+        self.server.sent.append((self.path, len(body)))
 
     def copyfile(self, source, dest):
         data = source.read()
@@ -468,39 +482,46 @@ class Counting(http.server.SimpleHTTPRequestHandler):
         self.server.sent.append((self.path, len(data)))
 
 
-def first_visit(directory, loads, latency_ms=150, kbit=1600, cpu=4):
-    """A first visit on a phone-class link: 4x CPU throttling, 150 ms and
-    1.6 Mbit/s (DevTools' emulation), a new origin and profile each time.
-    Time to the first frame against the floor (the bytes the first frame
-    needs over the bandwidth, plus a round trip for the page and one for
-    the files it asks for at once), and every byte the server sent until
-    the worker kept the build whole (the worker's own fetches included)."""
-    need = list(FIRST_FRAME)
-    if not os.path.exists(os.path.join(directory, need[1])):  # a build before packing
-        need = ["index.html", "crunchtime.wasm", "crunchtime.js", "crunchtime.data.gz"]
-    frame_bytes = sum(os.path.getsize(os.path.join(directory, f)) for f in need)
-    rate = kbit * 1000 / 8  # bytes a second
-    floor = 2 * latency_ms + 1000 * frame_bytes / rate
-    times, fetched, kept, last_byte = [], [], [], []
-    for _ in range(loads):
-        server = http.server.ThreadingHTTPServer(
-            ("127.0.0.1", 0), lambda *a, **kw: Counting(*a, directory=directory, **kw))
-        server.sent = []
-        threading.Thread(target=server.serve_forever, daemon=True).start()
-        url = "http://127.0.0.1:%d/" % server.server_address[1]
-        driver = browser()
-        try:
-            driver.execute_cdp_cmd("Network.enable", {})
-            driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
-                "offline": False, "latency": latency_ms, "downloadThroughput": rate,
-                "uploadThroughput": rate})
-            driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": cpu})
-            driver.get(url)
-            times.append(wait_for(driver, "window.crunchtime && window.crunchtime.firstFrameMs", 120))
-            last_byte.append(driver.execute_script(
-                "return Math.max.apply(null, performance.getEntriesByType('resource').filter("
-                "function (e) { return /crunchtime\\./.test(e.name); }).map("
-                "function (e) { return e.responseEnd; }))"))
+def yardstick_page(directory, need):
+    """A page that fetches the same bytes as the game's page and does
+    nothing with them: its own HTML as long as index.html, then the same
+    packed files, asked for at once as the game's page asks (preloaded,
+    tagged), each read to its end. window.fetchedMs is when the last is in."""
+    files = [f for f in need if f != "index.html"]
+    head = ("<!doctype html><html><head><meta charset=utf-8><link rel=icon href='data:,'>" +
+            "".join("<link rel=preload href='%s?v=1' as=fetch crossorigin>" % f for f in files) +
+            "</head><body><script>Promise.all(%s.map(function (f) { return fetch(f + '?v=1')"
+            ".then(function (r) { return r.arrayBuffer(); }); })).then(function () {"
+            " window.fetchedMs = performance.now(); });</script>" % repr(files).replace("'", '"'))
+    size = os.path.getsize(os.path.join(directory, "index.html"))
+    pad = max(0, size - len(head) - len("<!---->"))
+    return (head + "<!--" + "x" * pad + "-->").encode()
+
+
+def visit(directory, page, expr, latency_ms, rate, cpu, yardstick):
+    """One first visit to `page`, a new origin and profile: when `expr`
+    came true (ms from the navigation), the last byte of the packed files,
+    whether the worker kept the build whole, and what the server sent."""
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), lambda *a, **kw: Counting(*a, directory=directory, **kw))
+    server.sent, server.yardstick = [], yardstick
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    url = "http://127.0.0.1:%d/%s" % (server.server_address[1], page)
+    driver = browser()
+    whole = None
+    try:
+        driver.execute_cdp_cmd("Network.enable", {})
+        driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+            "offline": False, "latency": latency_ms, "downloadThroughput": rate,
+            "uploadThroughput": rate})
+        driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": cpu})
+        driver.get(url)
+        t = wait_for(driver, expr, 120)
+        last_byte = driver.execute_script(
+            "return Math.max.apply(null, performance.getEntriesByType('resource').filter("
+            "function (e) { return /crunchtime\\./.test(e.name); }).map("
+            "function (e) { return e.responseEnd; }))")
+        if page == "":
             driver.set_script_timeout(120)
             whole = driver.execute_async_script("""
                 var done = arguments[arguments.length - 1], scope = new URL('./', location.href).href;
@@ -519,32 +540,75 @@ def first_visit(directory, loads, latency_ms=150, kbit=1600, cpu=4):
                 })();
             """)
             time.sleep(0.5)  # anything the worker still sends after its cache
-        finally:
-            driver.quit()
-            server.shutdown()
-            server.server_close()
-        kept.append(whole)
-        fetched.append(list(server.sent))
-    sent = [sum(n for _, n in f) for f in fetched]
-    t = statistics.median(times)
-    print("first visit (%dx CPU, %d ms, %.1f Mbit/s; %d loads, each a new origin and profile): "
-          "first frame after median %.0f ms (min %.0f, max %.0f); floor %.0f ms (%d bytes the "
-          "first frame needs, 2 round trips): %.2f times the floor (target at most 1.2)" %
-          (cpu, latency_ms, kbit / 1000, loads, t, min(times), max(times), floor, frame_bytes,
-           t / floor))
-    print("  the last byte of the program, script and pictures after median %.0f ms; the "
-          "first frame %.0f ms after it" % (statistics.median(last_byte),
-                                             statistics.median(t - b for t, b in zip(times, last_byte))))
-    print("  bytes fetched on a first visit, the worker's included: median %d, %.2f times the "
-          "first frame's %d (target at most 1.1); the worker kept the build whole: %s" %
-          (statistics.median(sent), statistics.median(sent) / frame_bytes, frame_bytes,
-           "yes" if all(kept) else "no (%d of %d)" % (sum(kept), len(kept))))
-    counts = {}
-    for path, n in fetched[0]:
-        name = path.split("?")[0].lstrip("/") or "index.html"
-        counts.setdefault(name, []).append(n)
-    print("  the first load's requests: " + ", ".join(
-        "%s %s" % (name, "+".join(str(n) for n in ns)) for name, ns in counts.items()))
+    finally:
+        driver.quit()
+        server.shutdown()
+        server.server_close()
+    return t, last_byte, whole, list(server.sent)
+
+
+def first_visit(directories, loads, latency_ms=150, kbit=1600, cpu=4):
+    """A first visit on a phone-class link: 4x CPU throttling, 150 ms and
+    1.6 Mbit/s (DevTools' emulation), a new origin and profile each time.
+    Time to the first frame against a page of our own that fetches the
+    same bytes over the same link and does nothing with them (the loads of
+    the two alternating), and against the floor (the bytes the first
+    frame needs over the bandwidth, plus a round trip for the page and one
+    for the files it asks for at once); and every byte the server sent
+    until the worker kept the build whole (the worker's own fetches
+    included). Several builds' pages (--against) take turns in each round,
+    so a before and an after see the same load."""
+    rate = kbit * 1000 / 8  # bytes a second
+    runs = []
+    for directory in directories:
+        need = list(FIRST_FRAME)
+        if not os.path.exists(os.path.join(directory, need[1])):  # a build before packing
+            need = ["index.html", "crunchtime.wasm", "crunchtime.js", "crunchtime.data.gz"]
+        runs.append({"dir": directory, "need": need, "yardstick": yardstick_page(directory, need),
+                     "bytes": sum(os.path.getsize(os.path.join(directory, f)) for f in need),
+                     "times": [], "fetched": [], "kept": [], "last_byte": [], "fetch_times": []})
+    for _ in range(loads):
+        for r in runs:
+            t, b, whole, sent = visit(r["dir"], "", "window.crunchtime && window.crunchtime.firstFrameMs",
+                                      latency_ms, rate, cpu, r["yardstick"])
+            r["times"].append(t)
+            r["last_byte"].append(b)
+            r["kept"].append(whole)
+            r["fetched"].append(sent)
+            r["fetch_times"].append(visit(r["dir"], "fetch.html", "window.fetchedMs", latency_ms,
+                                          rate, cpu, r["yardstick"])[0])
+    for r in runs:
+        times, fetch_times, frame_bytes = r["times"], r["fetch_times"], r["bytes"]
+        floor = 2 * latency_ms + 1000 * frame_bytes / rate
+        sent = [sum(n for _, n in f) for f in r["fetched"]]
+        t, y = statistics.median(times), statistics.median(fetch_times)
+        if len(runs) > 1:
+            print(r["dir"] + ":")
+        print("first visit (%dx CPU, %d ms, %.1f Mbit/s; %d loads of each page alternating, each "
+              "a new origin and profile): first frame after median %.0f ms (min %.0f, max %.0f); "
+              "the page that fetches the same bytes has them after %.0f ms (min %.0f, max %.0f): "
+              "%.2f times that page (target at most 1.2); each load against the fetching page's "
+              "next to it: median %.2f" %
+              (cpu, latency_ms, kbit / 1000, loads, t, min(times), max(times), y,
+               min(fetch_times), max(fetch_times), t / y,
+               statistics.median(a / b for a, b in zip(times, fetch_times))))
+        print("  the floor %.0f ms (%d bytes the first frame needs, 2 round trips): the first "
+              "frame %.2f times the floor, the fetching page %.2f times" %
+              (floor, frame_bytes, t / floor, y / floor))
+        print("  the last byte of the program, script and pictures after median %.0f ms; the "
+              "first frame %.0f ms after it" %
+              (statistics.median(r["last_byte"]),
+               statistics.median(t - b for t, b in zip(times, r["last_byte"]))))
+        print("  bytes fetched on a first visit, the worker's included: median %d, %.2f times the "
+              "first frame's %d (target at most 1.1); the worker kept the build whole: %s" %
+              (statistics.median(sent), statistics.median(sent) / frame_bytes, frame_bytes,
+               "yes" if all(r["kept"]) else "no (%d of %d)" % (sum(r["kept"]), len(r["kept"]))))
+        counts = {}
+        for path, n in r["fetched"][0]:
+            name = path.split("?")[0].lstrip("/") or "index.html"
+            counts.setdefault(name, []).append(n)
+        print("  the first load's requests: " + ", ".join(
+            "%s %s" % (name, "+".join(str(n) for n in ns)) for name, ns in counts.items()))
 
 
 MEASURES = ("weight", "visit", "load", "frame", "idle", "pointer")
@@ -558,6 +622,8 @@ def main():
     ap.add_argument("--pointer", type=int, default=30, help="seconds of pointer moves")
     ap.add_argument("--only", help="measure only these, A,B: " + ", ".join(MEASURES))
     ap.add_argument("--web", default=WEB, help="the page's folder (default build/web)")
+    ap.add_argument("--against", help="visit: another build's page folder too (a copy of build/web "
+                    "from before a change), its loads taking turns with the first's")
     args = ap.parse_args()
     only = args.only.split(",") if args.only else MEASURES
     if set(only) - set(MEASURES):
@@ -573,7 +639,7 @@ def main():
     if "weight" in only:
         page_weight(args.web)
     if "visit" in only:
-        first_visit(args.web, args.loads)
+        first_visit([args.web] + ([args.against] if args.against else []), args.loads)
     web_server, web_url = serve(args.web)
     bench_server, bench_url = serve(BENCH)
     driver = browser()

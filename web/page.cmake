@@ -1,17 +1,18 @@
-# Finishes build/web/ after each link (cmake -P, with SRC, OUT and LINKED
-# set): the program, its script and the pictures' bundle gzipped from where
-# they were linked (the page unpacks them; only the packed copies are
-# served), the page's own files copied, the page and the service worker
-# stamped with the build (a hash of everything in it), How to play put into
-# the page from the one text, and the worker given the list of the build's
-# files with their sizes and hashes, so it keeps a build only whole and as
-# built.
+# Finishes build/web/ after each link (cmake -P, with SRC, OUT, LINKED and
+# BUNDLE set): the program and its script from where they were linked and
+# the pictures' bundle (web/bundle.cmake, crunchtime.data) gzipped (the page
+# unpacks them; only the packed copies are served), the page's own files
+# copied, the page and the service worker stamped with the build (a hash
+# of everything in it), How to play put into the page from the one text,
+# and the worker given the list of the build's files with their sizes and
+# hashes, so it keeps a build only whole and as built.
 cmake_minimum_required(VERSION 3.21)
 find_program(GZIP gzip REQUIRED)
 file(MAKE_DIRECTORY ${OUT})
 set(packed crunchtime.js.gz crunchtime.wasm.gz crunchtime.data.gz)
-foreach(f crunchtime.js crunchtime.wasm crunchtime.data)
-  execute_process(COMMAND ${GZIP} -9nc ${LINKED}/${f} OUTPUT_FILE ${OUT}/${f}.gz
+foreach(from ${LINKED}/crunchtime.js ${LINKED}/crunchtime.wasm ${BUNDLE})
+  get_filename_component(f ${from} NAME)
+  execute_process(COMMAND ${GZIP} -9nc ${from} OUTPUT_FILE ${OUT}/${f}.gz
     COMMAND_ERROR_IS_FATAL ANY)
   file(REMOVE ${OUT}/${f})  # an unpacked copy from an older build
 endforeach()

@@ -1,7 +1,7 @@
 // The one thing the drawing library asks of the system: the bytes of a
 // picture file. Each system answers in a file of its own under platform/
-// (file_reader_posix.cpp, file_reader_win32.cpp), which the build compiles
-// into the drawing library.
+// (file_reader_posix.cpp, file_reader_win32.cpp, file_reader_web.cpp: the
+// page's bundle), which the build compiles into the drawing library.
 #pragma once
 
 #include <cstddef>

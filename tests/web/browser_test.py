@@ -50,10 +50,17 @@ class Failure(Exception):
 # ------------------------------------------------------------------ server
 
 def make_handler(root, win_root):
-    script = gzip.decompress(open(os.path.join(root, "crunchtime.js.gz"), "rb").read()).decode()
+    # The pictures' bundle: "NAME SIZE" lines, an empty line, the bytes.
     data = gzip.decompress(open(os.path.join(root, "crunchtime.data.gz"), "rb").read())
-    files = json.loads("[" + re.search(r'"files":\[(.*?)\]', script).group(1) + "]")
-    table = next(f for f in files if f["filename"] == "/gfx/table.bmp")
+    index, _, _ = data.partition(b"\n\n")
+    table = {"start": len(index) + 2}
+    for line in index.decode().split("\n"):
+        name, size = line.rsplit(" ", 1)
+        if name == "gfx/table.bmp":
+            break
+        table["start"] += int(size)
+    else:
+        raise SystemExit("browser test: the bundle has no gfx/table.bmp")
 
     class Handler(http.server.SimpleHTTPRequestHandler):
         def __init__(self, *a, **kw):

@@ -19,7 +19,8 @@ export XDG_RUNTIME_DIR=$WT_TMP/xdg
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 weston --backend=x11-backend.so --width=800 --height=600 --scale=2 --use-pixman \
   --socket=crunchtime-test --idle-time=0 --no-config >"$WT_TMP/weston.log" 2>&1 &
-WT_PIDS="$WT_PIDS $!"
+weston_pid=$!
+WT_PIDS="$WT_PIDS $weston_pid"
 wt_poll "$WT_DEADLINE" test -S "$XDG_RUNTIME_DIR/crunchtime-test" ||
   { cat "$WT_TMP/weston.log" >&2; wt_fail "weston did not start"; }
 compositor() {
@@ -49,7 +50,7 @@ rm -f run.txt
 wt_launch env -u DISPLAY WAYLAND_DISPLAY=crunchtime-test "$game"
 WT_WIN=$weston_win
 wt_poll "$WT_DEADLINE" panel_shown || wt_fail "the game did not show its panel again"
-pkill -KILL -x weston || wt_fail "no weston to end"
+kill -KILL "$weston_pid" || wt_fail "no weston to end"
 wt_wait_exit || wt_fail "the game outlived its compositor"
 [[ $WT_STATUS == 1 ]] || wt_fail "status $WT_STATUS after losing the compositor"
 [[ $(wc -l <"$WT_TMP/err") == 1 ]] && grep -qF "lost the display crunchtime-test" "$WT_TMP/err" ||

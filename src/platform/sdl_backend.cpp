@@ -116,12 +116,13 @@ bool wayland_connection_broken(SDL_Window* window) {
 }
 
 // On Wayland SDL 2 has no window surface of its own: it makes one through
-// a GL renderer, which loads a GL driver (Mesa's software one: some 100 MB
-// resident, its compiler over half of it) and holds the frame three times
-// more (SDL's copy, the texture, the swap chain). The frame goes to the
-// compositor in one shared-memory buffer of the window's pixels instead,
-// through the libwayland-client SDL loaded: the header's inline calls are
-// not used, so nothing is linked for it.
+// a GL renderer, which compiles shaders (under Mesa's software driver 36 MB
+// more resident at start-up) and holds the frame over and over (SDL's
+// copy, the texture, the swap chain: 85 MB more at full screen on a 2560 x
+// 1600 screen). The frame goes to the compositor in one shared-memory
+// buffer of the window's pixels instead, through the libwayland-client SDL
+// loaded: the header's inline calls are not used, so nothing is linked for
+// it.
 class WaylandFrame {
  public:
   WaylandFrame() = default;

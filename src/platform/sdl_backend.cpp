@@ -12,11 +12,14 @@
 #include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
+#include <wayland-client.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <type_traits>
 
 #include "draw/draw.h"
 #include "platform/backend_common.h"
@@ -112,6 +115,158 @@ bool wayland_connection_broken(SDL_Window* window) {
   return get && get(info.info.wl.display) != 0;
 }
 
+// On Wayland SDL 2 has no window surface of its own: it makes one through
+// a GL renderer, which compiles shaders (under Mesa's software driver 36 MB
+// more resident at start-up) and holds the frame over and over (SDL's
+// copy, the texture, the swap chain: 85 MB more at full screen on a 2560 x
+// 1600 screen). The frame goes to the compositor in one shared-memory
+// buffer of the window's pixels instead, through the libwayland-client SDL
+// loaded: the header's inline calls are not used, so nothing is linked for
+// it.
+class WaylandFrame {
+ public:
+  WaylandFrame() = default;
+  WaylandFrame(const WaylandFrame&) = delete;
+  WaylandFrame& operator=(const WaylandFrame&) = delete;
+  ~WaylandFrame() {
+    drop_buffer();
+    if (shm_) destroy_(shm_);
+    if (queue_) queue_destroy_(queue_);
+  }
+
+  // False where the library or the compositor will not serve.
+  bool open(wl_display* display, wl_surface* surface) {
+    void* lib = dlopen("libwayland-client.so.0", RTLD_LAZY);
+    if (!lib || !display || !surface) return false;
+    const auto get = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+      return fn != nullptr;
+    };
+    if (!get(marshal_, "wl_proxy_marshal_flags") || !get(version_, "wl_proxy_get_version") ||
+        !get(listen_, "wl_proxy_add_listener") || !get(destroy_, "wl_proxy_destroy") ||
+        !get(wrap_, "wl_proxy_create_wrapper") || !get(unwrap_, "wl_proxy_wrapper_destroy") ||
+        !get(set_queue_, "wl_proxy_set_queue") || !get(new_queue_, "wl_display_create_queue") ||
+        !get(queue_destroy_, "wl_event_queue_destroy") ||
+        !get(roundtrip_, "wl_display_roundtrip_queue") ||
+        !get(dispatch_, "wl_display_dispatch_queue_pending") || !get(flush_, "wl_display_flush") ||
+        !get(registry_if_, "wl_registry_interface") || !get(shm_if_, "wl_shm_interface") ||
+        !get(pool_if_, "wl_shm_pool_interface") || !get(buffer_if_, "wl_buffer_interface"))
+      return false;
+    display_ = display;
+    surface_ = reinterpret_cast<wl_proxy*>(surface);
+    // A queue of our own, so that SDL's dispatching never meets our objects.
+    queue_ = new_queue_(display);
+    if (!queue_) return false;
+    auto* wrapped = static_cast<wl_proxy*>(wrap_(display));
+    if (!wrapped) return false;
+    set_queue_(wrapped, queue_);
+    wl_proxy* registry =
+        marshal_(wrapped, WL_DISPLAY_GET_REGISTRY, registry_if_, version_(wrapped), 0, nullptr);
+    unwrap_(wrapped);
+    if (!registry) return false;
+    static const wl_registry_listener kListener = {on_global, on_global_remove};
+    listen_(registry,
+            reinterpret_cast<void (**)(void)>(const_cast<wl_registry_listener*>(&kListener)), this);
+    roundtrip_(display, queue_);
+    destroy_(registry);
+    return shm_ != nullptr;
+  }
+
+  // The buffer, w x h pixels, rows pitch() bytes apart; a new one, holding
+  // nothing, when the size changed (`fresh`). Null if none could be made.
+  uint32_t* pixels(int w, int h, bool* fresh) {
+    dispatch_(display_, queue_);  // the buffer's releases, which nobody waits for
+    *fresh = false;
+    if (data_ && w == w_ && h == h_) return static_cast<uint32_t*>(data_);
+    drop_buffer();
+    *fresh = true;
+    if (w <= 0 || h <= 0 || size_t(w) * size_t(h) > size_t(INT32_MAX) / 4) return nullptr;
+    const size_t size = size_t(w) * size_t(h) * 4;
+    const int fd = memfd_create("crunchtime-frame", MFD_CLOEXEC);
+    if (fd < 0) return nullptr;
+    void* data = MAP_FAILED;
+    if (ftruncate(fd, off_t(size)) == 0)
+      data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    wl_proxy* pool = nullptr;
+    if (data != MAP_FAILED)
+      pool = marshal_(shm_, WL_SHM_CREATE_POOL, pool_if_, version_(shm_), 0, nullptr, fd,
+                      int32_t(size));
+    close(fd);  // the pool holds its own
+    if (pool) {
+      buffer_ = marshal_(pool, WL_SHM_POOL_CREATE_BUFFER, buffer_if_, version_(pool), 0, nullptr, 0,
+                         w, h, w * 4, uint32_t(WL_SHM_FORMAT_XRGB8888));
+      marshal_(pool, WL_SHM_POOL_DESTROY, nullptr, version_(pool), WL_MARSHAL_FLAG_DESTROY);
+    }
+    if (!buffer_) {
+      if (data != MAP_FAILED) munmap(data, size);
+      return nullptr;
+    }
+    data_ = data, size_ = size, w_ = w, h_ = h;
+    return static_cast<uint32_t*>(data_);
+  }
+
+  size_t pitch() const { return size_t(w_) * 4; }
+
+  // Shows rows [first, last) of the buffer anew. The one buffer is written
+  // again while the compositor may hold it: what it reads meanwhile is at
+  // worst a frame with part of the next, and the damage makes it read the
+  // rows again.
+  void commit(int first, int last) {
+    const uint32_t v = version_(surface_);
+    marshal_(surface_, WL_SURFACE_ATTACH, nullptr, v, 0, buffer_, 0, 0);
+    if (v >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION)
+      marshal_(surface_, WL_SURFACE_DAMAGE_BUFFER, nullptr, v, 0, 0, first, w_, last - first);
+    else  // in the surface's units, which only SDL knows: all of it
+      marshal_(surface_, WL_SURFACE_DAMAGE, nullptr, v, 0, 0, 0, INT32_MAX, INT32_MAX);
+    marshal_(surface_, WL_SURFACE_COMMIT, nullptr, v, 0);
+    flush_(display_);
+  }
+
+ private:
+  static void on_global(void* self, wl_registry* registry, uint32_t name, const char* interface,
+                        uint32_t) {
+    auto* f = static_cast<WaylandFrame*>(self);
+    if (f->shm_ || std::strcmp(interface, f->shm_if_->name) != 0) return;
+    f->shm_ = f->marshal_(reinterpret_cast<wl_proxy*>(registry), WL_REGISTRY_BIND, f->shm_if_, 1u,
+                          0, name, f->shm_if_->name, 1u, nullptr);
+  }
+  static void on_global_remove(void*, wl_registry*, uint32_t) {}
+
+  void drop_buffer() {
+    if (buffer_)
+      marshal_(buffer_, WL_BUFFER_DESTROY, nullptr, version_(buffer_), WL_MARSHAL_FLAG_DESTROY);
+    if (data_) munmap(data_, size_);
+    buffer_ = nullptr, data_ = nullptr, size_ = 0, w_ = h_ = 0;
+  }
+
+  wl_proxy* (*marshal_)(wl_proxy*, uint32_t, const wl_interface*, uint32_t, uint32_t,
+                        ...) = nullptr;
+  uint32_t (*version_)(wl_proxy*) = nullptr;
+  int (*listen_)(wl_proxy*, void (**)(void), void*) = nullptr;
+  void (*destroy_)(wl_proxy*) = nullptr;
+  void* (*wrap_)(void*) = nullptr;
+  void (*unwrap_)(void*) = nullptr;
+  void (*set_queue_)(wl_proxy*, wl_event_queue*) = nullptr;
+  wl_event_queue* (*new_queue_)(wl_display*) = nullptr;
+  void (*queue_destroy_)(wl_event_queue*) = nullptr;
+  int (*roundtrip_)(wl_display*, wl_event_queue*) = nullptr;
+  int (*dispatch_)(wl_display*, wl_event_queue*) = nullptr;
+  int (*flush_)(wl_display*) = nullptr;
+  const wl_interface* registry_if_ = nullptr;
+  const wl_interface* shm_if_ = nullptr;
+  const wl_interface* pool_if_ = nullptr;
+  const wl_interface* buffer_if_ = nullptr;
+
+  wl_display* display_ = nullptr;
+  wl_proxy* surface_ = nullptr;
+  wl_event_queue* queue_ = nullptr;
+  wl_proxy* shm_ = nullptr;
+  wl_proxy* buffer_ = nullptr;
+  void* data_ = nullptr;
+  size_t size_ = 0;
+  int w_ = 0, h_ = 0;
+};
+
 // Installed before SDL opens the first connection, so a display lost at
 // any moment of start-up is told the same way. Xlib is the library SDL
 // loads for its x11 driver: loading it here first gives SDL the same copy,
@@ -198,6 +353,7 @@ class SdlBackend : public Backend {
  public:
   ~SdlBackend() override {
     close_audio();
+    wayland_.reset();
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
   }
@@ -265,13 +421,25 @@ class SdlBackend : public Backend {
     place_on_screen();
     refit();
     SDL_ShowWindow(window_);
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0) open_wayland_frame();
     // A screen whose pixels SDL cannot fill would leave the window blank.
-    if (!SDL_GetWindowSurface(window_)) {
+    if (!wayland_ && !SDL_GetWindowSurface(window_)) {
       if (error) *error = std::string("cannot draw in the window: ") + SDL_GetError();
       return false;
     }
     shown_.lose();
     return true;
+  }
+
+  // Our own buffer for the frames; without it, SDL's surface.
+  void open_wayland_frame() {
+#if SDL_VERSION_ATLEAST(2, 26, 0)  // the window's size in pixels
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return;
+    wayland_ = std::make_unique<WaylandFrame>();
+    if (!wayland_->open(info.info.wl.display, info.info.wl.surface)) wayland_.reset();
+#endif
   }
 
   // The X server's resource string (where Xft.dpi is), or null: read
@@ -467,6 +635,10 @@ class SdlBackend : public Backend {
 
   void show(const draw::Canvas& frame) override {
     if (!window_) return;
+    if (wayland_) {
+      show_wayland(frame);
+      return;
+    }
     SDL_Surface* s = SDL_GetWindowSurface(window_);
     if (!s) return;
     if (s != surface_) shown_.lose();  // a new surface holds nothing of ours
@@ -501,6 +673,24 @@ class SdlBackend : public Backend {
     if (band.empty()) return;
     SDL_Rect rect{0, band.first, w, band.last - band.first};
     SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+  }
+
+  void show_wayland(const draw::Canvas& frame) {
+    int w = 0, h = 0;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+#endif
+    bool fresh = false;
+    uint32_t* pixels = wayland_->pixels(w, h, &fresh);
+    if (!pixels) return;
+    if (fresh) shown_.lose();
+    if (shown_.unchanged(frame)) return;
+    const Fit fit = Fit::of(w, h);
+    const RowBand band = fit.plain()
+                             ? shown_.copy(frame, pixels, wayland_->pitch(),
+                                           std::min(frame.width(), w), std::min(frame.height(), h))
+                             : shown_.copy_scaled(frame, pixels, wayland_->pitch(), w, h, fit);
+    if (!band.empty()) wayland_->commit(band.first, band.last);
   }
 
   // SDL wakes on the first event without taking it; poll() takes it.
@@ -675,11 +865,12 @@ class SdlBackend : public Backend {
     return fit_.game_y(y * pixels_per_unit_);
   }
 
-  int percent_ = 100;               // the desktop's scale, for the window
-  int pixels_per_unit_ = 1;         // the window's pixels a unit of its size (Wayland)
-  bool full_ = false;               // full screen
-  Fit fit_;                         // where the game sits in the window, for the pointer
-  SDL_Surface* surface_ = nullptr;  // the one the last frame went to
+  int percent_ = 100;                      // the desktop's scale, for the window
+  int pixels_per_unit_ = 1;                // the window's pixels a unit of its size (Wayland)
+  bool full_ = false;                      // full screen
+  Fit fit_;                                // where the game sits in the window, for the pointer
+  SDL_Surface* surface_ = nullptr;         // the one the last frame went to
+  std::unique_ptr<WaylandFrame> wayland_;  // where frames go on Wayland
   ShownFrame shown_;
   TouchGestures touch_;
 };

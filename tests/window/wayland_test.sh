@@ -19,7 +19,8 @@ export XDG_RUNTIME_DIR=$WT_TMP/xdg
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 weston --backend=x11-backend.so --width=800 --height=600 --scale=2 --use-pixman \
   --socket=crunchtime-test --idle-time=0 --no-config >"$WT_TMP/weston.log" 2>&1 &
-WT_PIDS="$WT_PIDS $!"
+weston_pid=$!
+WT_PIDS="$WT_PIDS $weston_pid"
 wt_poll "$WT_DEADLINE" test -S "$XDG_RUNTIME_DIR/crunchtime-test" ||
   { cat "$WT_TMP/weston.log" >&2; wt_fail "weston did not start"; }
 compositor() {
@@ -40,6 +41,18 @@ wt_poll "$WT_DEADLINE" panel_shown || {
 }
 [[ ! -s $WT_TMP/err ]] || { cat "$WT_TMP/err" >&2; wt_fail "the game wrote to stderr on Wayland"; }
 xdotool mousemove "$((WT_X + 20))" "$((WT_Y + 300))"
+# F11: the frame's buffer made anew at the output's size, 1600 x 1200, the
+# game at 2x in its middle and black on either side, where weston's panel
+# and background were (the pointer, which weston draws, parked on the panel).
+xdotool key F11
+xdotool mousemove "$((WT_X + 1200))" "$((WT_Y + 300))"
+# Game pixel (400, 200), the panel's, is device (160 + 800, 120 + 400).
+full_shown() {
+  wt_alive "$WT_PID" && wt_grab && wt_none 0 0 150 "$WT_H" "!($black)" &&
+    wt_at_least 1500 960 520 40 40 "$panel"
+}
+wt_poll "$WT_DEADLINE" full_shown || wt_fail "F11 on Wayland: not the game at 2x, centred on black"
+xdotool key F11
 xdotool key Escape
 wt_expect_exit0 "Escape on Wayland"
 
@@ -49,7 +62,7 @@ rm -f run.txt
 wt_launch env -u DISPLAY WAYLAND_DISPLAY=crunchtime-test "$game"
 WT_WIN=$weston_win
 wt_poll "$WT_DEADLINE" panel_shown || wt_fail "the game did not show its panel again"
-pkill -KILL -x weston || wt_fail "no weston to end"
+kill -KILL "$weston_pid" || wt_fail "no weston to end"
 wt_wait_exit || wt_fail "the game outlived its compositor"
 [[ $WT_STATUS == 1 ]] || wt_fail "status $WT_STATUS after losing the compositor"
 [[ $(wc -l <"$WT_TMP/err") == 1 ]] && grep -qF "lost the display crunchtime-test" "$WT_TMP/err" ||

@@ -14,16 +14,18 @@
            natively, the runs alternating (bench/frame_cost), warm (V8's
            optimised code) and cold (its baseline code, which the bench's
            half second runs);
-  idle     CPU of the browser with the game's tab idle (pointer still),
-           against the same browser running an empty animation loop, a
-           page that wakes every 500 ms, and on a blank page;
-  pointer  the pointer moving over the apartment every 16 ms: the tab's
-           CPU against the desktop game's with its X server, beside the
-           browser's floor and the page made to use WebGL.
+  idle     CPU of the game's tab idle (pointer still) against a page that
+           wakes every 500 ms to change a square, alternating: the tab's
+           renderer alone, with the GPU process, and all of Chromium;
+  pointer  the pointer moving over the apartment every 16 ms: the game's
+           tab against a page that does nothing with the moves and one
+           that paints a box at each, alternating, the same three ways;
+           beside them the desktop game with its X server and the page
+           made to use WebGL (--pointer-alone leaves those two out).
 
     make web && cmake --build --preset default --target frame_cost crunchtime
-    scripts/web_figures.py [--loads 7] [--rounds 3] [--idle 10] [--pointer 30]
-        [--only visit,pointer] [--web DIR]
+    scripts/web_figures.py [--loads 7] [--rounds 3] [--idle 10] [--settle 15]
+        [--pointer 30] [--pointer-alone] [--only visit,pointer] [--web DIR]
 """
 import argparse
 import base64
@@ -316,11 +318,14 @@ TIMER_PAGE = ("data:text/html,<canvas id=c width=640 height=480></canvas><script
               " x.fillRect(570, 320, 30, 30); }, 500)</script>")
 
 
-def idle(driver, url, seconds, rounds):
+def idle(driver, url, seconds, rounds, settle):
     """The game's tab idle with the pointer still against the 500 ms timer
     page, alternating for `rounds` rounds (every other round the timer page
-    first): the tab's renderer alone, with the GPU process, and all of
-    Chromium's processes."""
+    first), each measured `settle` seconds after it loaded: the tab's
+    renderer alone, with the GPU process, and all of Chromium's processes.
+    Settled less than some 15 s, the game's side still holds start-up work:
+    V8 compiles the program's busy functions again, optimised, in the
+    background (some 45 ms of CPU between 2 and 12 s after the load)."""
     root, cdp = driver.service.process.pid, devtools(driver)
     sides = {"game": [], "timer": []}
     for r in range(rounds):
@@ -334,7 +339,7 @@ def idle(driver, url, seconds, rounds):
                 driver.get("about:blank")
                 driver.get(TIMER_PAGE)
             renderer = cdp.tab_renderer()
-            time.sleep(2)  # start-up settles before the measurement
+            time.sleep(settle)
             t0, c0 = time.monotonic(), cpu_tasks(root)
             time.sleep(seconds)
             cpu = cpu_split(root, renderer, c0, cpu_tasks(root))
@@ -346,11 +351,12 @@ def idle(driver, url, seconds, rounds):
     med = {name: {k: statistics.median(v[k] for v in runs) for k in ("renderer", "gpu", "all")}
            for name, runs in sides.items()}
     g, w = med["game"], med["timer"]
-    print("idle, pointer still, %d s, medians of %d alternating rounds (load %s): the game's tab "
+    print("idle, pointer still, %d s from %d s after the load, medians of %d alternating rounds "
+          "(load %s): the game's tab "
           "against the 500 ms timer page: renderer alone %.2f / %.2f %% of a core = %.2f "
           "(target at most 1.2); renderer + GPU %.2f / %.2f = %.2f; all of Chromium's "
           "processes %.2f / %.2f = %.2f" %
-          (seconds, rounds, load(), g["renderer"], w["renderer"], g["renderer"] / w["renderer"],
+          (seconds, settle, rounds, load(), g["renderer"], w["renderer"], g["renderer"] / w["renderer"],
            g["renderer"] + g["gpu"], w["renderer"] + w["gpu"],
            (g["renderer"] + g["gpu"]) / (w["renderer"] + w["gpu"]), g["all"], w["all"],
            g["all"] / w["all"]))
@@ -444,6 +450,21 @@ def pointer_floor(driver, cdp, seconds, box):
                "<script>document.querySelector('canvas').addEventListener('pointermove', "
                "function () {})</script>" %
                (box[0], box[1], 640 * box[2], 480 * box[2]))
+    return pointer_moves(driver, cdp, seconds, box)
+
+
+def pointer_paint(driver, cdp, seconds, box):
+    """The same moves sent to a page that paints a small box at each on its
+    canvas, as the game's name beside the pointer changes: what the browser
+    spends showing any change a move."""
+    driver.get("about:blank")
+    driver.get("data:text/html,<body style='margin:0'><canvas width=640 height=480 "
+               "style='position:absolute;left:%fpx;top:%fpx;width:%fpx;height:%fpx'></canvas>"
+               "<script>var c = document.querySelector('canvas'), x = c.getContext('2d', "
+               "{ alpha: false }), n = 0; c.addEventListener('pointermove', function (e) { "
+               "x.fillStyle = n++ %%25 2 ? '%%23fff' : '%%23000'; "
+               "x.fillRect(e.offsetX / %f, e.offsetY / %f, 40, 12); })</script>" %
+               (box[0], box[1], 640 * box[2], 480 * box[2], box[2], box[2]))
     return pointer_moves(driver, cdp, seconds, box)
 
 
@@ -556,7 +577,7 @@ def pointer(driver, url, seconds, rounds, others):
     load_game(driver, url)
     box = driver.execute_script("var r = document.getElementById('canvas').getBoundingClientRect();"
                                 "return [r.left, r.top, r.width / 640];")
-    names = ["floor", "game"] + (["desktop", "webgl"] if others else [])
+    names = ["floor", "game", "paint"] + (["desktop", "webgl"] if others else [])
     runs = {name: [] for name in names}
     for r in range(rounds):
         for name in names[r % len(names):] + names[:r % len(names)]:
@@ -569,6 +590,9 @@ def pointer(driver, url, seconds, rounds, others):
             if name == "floor":
                 cpu, t, moves = pointer_floor(driver, cdp, seconds, box)
                 what = "page doing nothing"
+            elif name == "paint":
+                cpu, t, moves = pointer_paint(driver, cdp, seconds, box)
+                what = "page painting a box a move"
             else:
                 kind, cpu, t, moves, shown, _ = pointer_browser(
                     driver, cdp, url, seconds, "webgl" if name == "webgl" else None)
@@ -595,12 +619,14 @@ def pointer(driver, url, seconds, rounds, others):
           "1.3); %s; %s" % (moves, rounds, load(), row("renderer + GPU", "renderer", "gpu"),
                             row("renderer alone", "renderer"),
                             row("all of Chromium's processes", "all")))
+    g, f, p = (med(n, "renderer", "gpu") for n in ("game", "floor", "paint"))
+    print("  the page painting a 40 x 12 box at each move, renderer + GPU: %.2f s, %.2f times the "
+          "page doing nothing; the game's tab %.2f times it" % (p, p / f, g / p))
     if others:
         d = med("desktop", "all")
         print("  against the desktop game with its X server (%.2f s): the game's tab (renderer + "
               "GPU) %.2f times, the page doing nothing %.2f, made to use WebGL %.2f" %
-              (d, med("game", "renderer", "gpu") / d, med("floor", "renderer", "gpu") / d,
-               med("webgl", "renderer", "gpu") / d))
+              (d, g / d, f / d, med("webgl", "renderer", "gpu") / d))
 
 
 class Counting(http.server.SimpleHTTPRequestHandler):
@@ -703,6 +729,8 @@ def main():
     ap.add_argument("--loads", type=int, default=7)
     ap.add_argument("--rounds", type=int, default=3)
     ap.add_argument("--idle", type=int, default=10)
+    ap.add_argument("--settle", type=int, default=15,
+                    help="seconds from a page's load to its idle measurement")
     ap.add_argument("--pointer", type=int, default=30, help="seconds of pointer moves")
     ap.add_argument("--pointer-alone", action="store_true",
                     help="the pointer's game and floor only, no desktop or WebGL sides")
@@ -738,7 +766,7 @@ def main():
             driver.quit()
             driver = browser(["--disable-back-forward-cache"])
         if "idle" in only:
-            idle(driver, web_url, args.idle, args.rounds)
+            idle(driver, web_url, args.idle, args.rounds, args.settle)
         if "pointer" in only:
             pointer(driver, web_url, args.pointer, args.rounds, not args.pointer_alone)
     finally:

@@ -112,7 +112,7 @@ echo "load: $(uptime | sed 's/.*load average: //')"
 results=()
 for ((round = 1; round <= rounds; round++)); do
   order=("${!programs[@]}")
-  ((round % 2)) || order=($(printf '%s\n' "${order[@]}" | tac))
+  ((round % 2)) || order=(1 0) # two programs: the yardstick first
   for i in "${order[@]}"; do
     p=${programs[$i]} mode=${modes[$i]}
     name=$(basename "$p")${mode:+ $mode}

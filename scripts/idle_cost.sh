@@ -2,18 +2,19 @@
 # What programs cost while they idle in their window under Xvfb: CPU time
 # of the program and of the X server as a share of one core (the kernel's
 # per-thread nanoseconds), the program's wakes a second, and its resident
-# memory (now and at its peak).
+# memory (now and at its peak). Only processes this script started count:
+# the program launched and any it starts in turn, found by parent ids.
 #
-#   scripts/idle_cost.sh [SECONDS]
-#       the game, the bare presenter of build/default showing the same
-#       unchanged frame 60 times a second (--still) and a plain SDL2
-#       program with nothing of the game in it waking every 500 ms to show
-#       one changed square (bare_sdl --blink), one after the other on one X
-#       server, each idle for SECONDS (default 10) with the pointer still;
-#       then the game's portrait blink, read off the screen (it must change
-#       every 500 ms while everything else stands still). GAME=path runs
-#       another build of the game. Wanted: the game's wakes at most 1.3
-#       times the 500 ms waker's, its CPU at most 1.5 times.
+#   scripts/idle_cost.sh [SECONDS] [ROUNDS]
+#       the game against a plain SDL2 program with nothing of the game in
+#       it, waking every 500 ms to show one changed square (bare_sdl
+#       --blink), on one X server, each idle for SECONDS (default 10) with
+#       the pointer still, alternating for ROUNDS rounds (default 3; every
+#       other round the yardstick goes first): each round's figures, then
+#       medians; then the game's portrait blink, read off the screen (it
+#       must change every 500 ms while everything else stands still).
+#       GAME=path runs another build of the game. Wanted: the game's wakes
+#       at most 1.3 times the 500 ms waker's, its CPU at most 1.5 times.
 #   scripts/idle_cost.sh PROGRAM [SECONDS] [ARGS...]
 #       one program alone
 #
@@ -24,13 +25,14 @@ set -euo pipefail
 
 if [[ $# == 0 || $1 =~ ^[0-9]+$ ]]; then
   seconds=${1:-10}
-  programs=("${GAME:-build/default/crunchtime}" build/default/bare_presenter
-    build/default/bare_sdl)
-  modes=("" --still --blink)
+  rounds=${2:-3}
+  programs=("${GAME:-build/default/crunchtime}" build/default/bare_sdl)
+  modes=("" --blink)
   args=()
   blink=1
 else
   seconds=${2:-10}
+  rounds=1
   programs=("$1")
   shift $(($# >= 2 ? 2 : 1))
   args=("$@")
@@ -46,19 +48,24 @@ set -- "${programs[0]}"
 source "$(dirname "$0")/../tests/window/lib.bash"
 wt_enter_scratch
 
-cpu_ns() { wt_cpu_ns "$@"; }
-wakes() { wt_wakes "$@"; }
 status_kb() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/status"; }
 
 # Sets CPU, XCPU (percent of a core), WAKES (a second), RSS and HWM (MB) of
-# the program in WT_PID over `seconds`.
+# the program in WT_PID, with whatever it started, over `seconds`.
 measure() {
-  local p0 x0 w0 t0 p1 x1 w1 t1
-  p0=$(cpu_ns "$WT_PID") x0=$(cpu_ns "$WT_XVFB_PID") w0=$(wakes "$WT_PID") t0=$(date +%s.%N)
+  local t0 t1 ns wakes program
+  program=$(wt_tree_pids "$WT_PID")
+  t0=$(date +%s.%N)
+  wt_tasks $program >"$WT_TMP/p0"
+  wt_tasks "$WT_XVFB_PID" >"$WT_TMP/x0"
   sleep "$seconds"
-  p1=$(cpu_ns "$WT_PID") x1=$(cpu_ns "$WT_XVFB_PID") w1=$(wakes "$WT_PID") t1=$(date +%s.%N)
-  read -r CPU XCPU WAKES < <(awk -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v w=$((w1 - w0)) \
-    -v t0="$t0" -v t1="$t1" 'BEGIN { t = t1 - t0; printf "%.3f %.3f %.2f\n", p / 1e7 / t, x / 1e7 / t, w / t }')
+  wt_tasks $program >"$WT_TMP/p1"
+  wt_tasks "$WT_XVFB_PID" >"$WT_TMP/x1"
+  t1=$(date +%s.%N)
+  read -r ns wakes < <(wt_tasks_between "$WT_TMP/p0" "$WT_TMP/p1")
+  read -r CPU XCPU WAKES < <(awk -v p="$ns" -v w="$wakes" \
+    -v x="$(wt_tasks_between "$WT_TMP/x0" "$WT_TMP/x1" | cut -d' ' -f1)" \
+    -v t0="$t0" -v t1="$t1" 'BEGIN { t = t1 - t0; printf "%.4f %.4f %.2f\n", p / 1e7 / t, x / 1e7 / t, w / t }')
   RSS=$(awk -v k="$(status_kb "$WT_PID" VmRSS)" 'BEGIN { printf "%.1f", k / 1024 }')
   HWM=$(awk -v k="$(status_kb "$WT_PID" VmHWM)" 'BEGIN { printf "%.1f", k / 1024 }')
 }
@@ -91,35 +98,57 @@ portrait_blink() {
     }'
 }
 
-wt_start_display
-results=()
-for i in "${!programs[@]}"; do
-  p=${programs[$i]} mode=${modes[$i]}
-  name=$(basename "$p")${mode:+ $mode}
-  if [[ -n $mode ]]; then
-    wt_launch "$p" "$mode"
-  else
-    wt_launch "$p" "${args[@]}"
+# Each program gets an X server of its own: nothing one left behind there
+# reaches the next (SDL's wake-up message to a window gone, X's reused ids).
+fresh_display() {
+  if [[ -n $WT_XVFB_PID ]]; then
+    kill "$WT_XVFB_PID"
+    wait "$WT_XVFB_PID" 2>/dev/null || true
   fi
-  wt_find_window
-  wt_move 320 240  # over the apartment, then still
-  sleep 2          # let start-up settle before measuring
-  measure
-  results+=("${name// /} $CPU $XCPU $WAKES")
-  printf '%s: %.2f %% of a core, X server %.2f %%, %.2f wakes a second, resident %s MB (peak %s MB) over %s s\n' \
-    "$name" "$CPU" "$XCPU" "$WAKES" "$RSS" "$HWM" "$seconds"
-  if ((blink)) && [[ $name == crunchtime ]]; then portrait_blink; fi
-  wt_key Escape
-  wt_expect_exit0 "$name after Escape"
+  wt_start_display
+}
+
+echo "load: $(uptime | sed 's/.*load average: //')"
+results=()
+for ((round = 1; round <= rounds; round++)); do
+  order=("${!programs[@]}")
+  ((round % 2)) || order=(1 0) # two programs: the yardstick first
+  for i in "${order[@]}"; do
+    p=${programs[$i]} mode=${modes[$i]}
+    name=$(basename "$p")${mode:+ $mode}
+    fresh_display
+    if [[ -n $mode ]]; then
+      wt_launch "$p" "$mode"
+    else
+      wt_launch "$p" "${args[@]}"
+    fi
+    wt_find_window
+    wt_move 320 240  # over the apartment, then still
+    sleep 2          # let start-up settle before measuring
+    measure
+    results+=("$i $CPU $XCPU $WAKES")
+    printf 'round %d, %s: %.3f %% of a core, X server %.3f %%, %.2f wakes a second, resident %s MB (peak %s MB) over %s s\n' \
+      "$round" "$name" "$CPU" "$XCPU" "$WAKES" "$RSS" "$HWM" "$seconds"
+    if ((blink && round == rounds && i == 0)); then portrait_blink; fi
+    wt_key Escape
+    wt_expect_exit0 "$name after Escape"
+  done
 done
-if ((${#results[@]} == 3)); then
-  printf '%s\n' "${results[@]}" | awk '
-    { name[NR] = $1; cpu[NR] = $2; x[NR] = $3; w[NR] = $4 }
+echo "load: $(uptime | sed 's/.*load average: //')"
+if ((${#programs[@]} == 2)); then
+  printf '%s\n' "${results[@]}" | awk -v n="$rounds" -v s="$seconds" '
+    function median(a, k,   i, j, t) {
+      for (i = 2; i <= k; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+      return k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2
+    }
+    { k = ++count[$1]; c[$1, k] = $2; a[$1, k] = $2 + $3; w[$1, k] = $4 }
     END {
-      for (i = 2; i <= 3; i++)
-        printf "%s against %s: CPU %.3f / %.3f = %.2f; with the X server %.3f / %.3f = %.2f; wakes %.2f / %.2f = %.2f\n",
-          name[1], name[i], cpu[1], cpu[i], cpu[i] ? cpu[1] / cpu[i] : 0,
-          cpu[1] + x[1], cpu[i] + x[i], (cpu[i] + x[i]) ? (cpu[1] + x[1]) / (cpu[i] + x[i]) : 0,
-          w[1], w[i], w[i] ? w[1] / w[i] : 0
+      for (p = 0; p < 2; p++) {
+        for (k = 1; k <= n; k++) { cc[k] = c[p, k]; aa[k] = a[p, k]; ww[k] = w[p, k] }
+        mc[p] = median(cc, n); ma[p] = median(aa, n); mw[p] = median(ww, n)
+      }
+      printf "game against bare_sdl --blink, medians of %d alternating rounds of %d s: CPU %.4f / %.4f %% of a core = %.2f; with the X server %.4f / %.4f = %.2f; wakes %.2f / %.2f a second = %.2f\n",
+        n, s, mc[0], mc[1], mc[1] ? mc[0] / mc[1] : 0, ma[0], ma[1], ma[1] ? ma[0] / ma[1] : 0,
+        mw[0], mw[1], mw[1] ? mw[0] / mw[1] : 0
     }'
 fi

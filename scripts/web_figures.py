@@ -16,27 +16,34 @@
            natively, the runs alternating (bench/frame_cost), warm (V8's
            optimised code) and cold (its baseline code, which the bench's
            half second runs);
-  idle     CPU of the browser with the game's tab idle (pointer still),
-           against the same browser running an empty animation loop, a
-           page that wakes every 500 ms, and on a blank page;
-  pointer  the pointer moving over the apartment every 16 ms: the tab's
-           CPU against the desktop game's with its X server, beside the
-           browser's floor and the page made to use WebGL.
+  idle     CPU of the game's tab idle (pointer still) against a page that
+           wakes every 500 ms to change a square, alternating: the tab's
+           renderer alone, with the GPU process, and all of Chromium;
+  pointer  the pointer moving over the apartment every 16 ms: the game's
+           tab against a page that does nothing with the moves and one
+           that paints a box at each, alternating, the same three ways;
+           beside them the desktop game with its X server and the page
+           made to use WebGL (--pointer-alone leaves those two out).
 
     make web && cmake --build --preset default --target frame_cost crunchtime
-    scripts/web_figures.py [--loads 7] [--rounds 3] [--idle 10] [--pointer 30]
-        [--only visit,pointer] [--web DIR] [--against DIR]
+    scripts/web_figures.py [--loads 7] [--rounds 3] [--idle 10] [--settle 15]
+        [--pointer 30] [--pointer-alone] [--only visit,pointer] [--web DIR]
+        [--against DIR]
 """
 import argparse
+import base64
 import glob
+import json
 import http.server
 import os
 import re
+import socket
 import statistics
 import subprocess
 import sys
 import threading
 import time
+import urllib.request
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -190,43 +197,176 @@ def cpu_tasks(pid):
     return out
 
 
-def cpu_between(before, after):
-    """Seconds of CPU between two cpu_tasks() snapshots: threads that ended
-    meanwhile (the last page's renderer) are left out, new ones counted
-    whole."""
-    return sum(ns - before.get(task, 0) for task, ns in after.items()) / 1e9
+class Cdp:
+    """A DevTools session on the browser itself (chromedriver speaks only
+    to the page), over a bare WebSocket: enough to ask which renderer
+    process shows the tab."""
+
+    def __init__(self, address):
+        url = json.load(urllib.request.urlopen("http://%s/json/version" % address))
+        path = url["webSocketDebuggerUrl"].split(address, 1)[1]
+        host, port = address.rsplit(":", 1)
+        self.sock = socket.create_connection((host, int(port)))
+        key = base64.b64encode(os.urandom(16)).decode()
+        self.sock.sendall(("GET %s HTTP/1.1\r\nHost: %s\r\nUpgrade: websocket\r\n"
+                           "Connection: Upgrade\r\nSec-WebSocket-Key: %s\r\n"
+                           "Sec-WebSocket-Version: 13\r\n\r\n" % (path, address, key)).encode())
+        head = b""
+        while not head.endswith(b"\r\n\r\n"):
+            head += self._read(1)
+        if b" 101 " not in head.split(b"\r\n")[0]:
+            raise SystemExit("web_figures: DevTools refused: " + head.decode(errors="replace"))
+        self.last_id = 0
+
+    def _read(self, n):
+        data = b""
+        while len(data) < n:
+            got = self.sock.recv(n - len(data))
+            if not got:
+                raise SystemExit("web_figures: DevTools closed the connection")
+            data += got
+        return data
+
+    def message(self):
+        data = b""
+        while True:
+            head = self._read(2)
+            n = head[1] & 127
+            if n >= 126:
+                n = int.from_bytes(self._read(2 if n == 126 else 8), "big")
+            data += self._read(n)
+            if head[0] & 0x80:  # the last fragment
+                return json.loads(data)
+
+    def send(self, method, session=None, **params):
+        self.last_id += 1
+        msg = {"id": self.last_id, "method": method, "params": params}
+        if session:
+            msg["sessionId"] = session
+        body = json.dumps(msg).encode()
+        n = len(body)
+        head = bytes([0x81]) + (bytes([0x80 | n]) if n < 126 else
+                                bytes([0x80 | 126]) + n.to_bytes(2, "big") if n < 65536 else
+                                bytes([0x80 | 127]) + n.to_bytes(8, "big"))
+        mask = os.urandom(4)  # a client masks what it sends
+        self.sock.sendall(head + mask + bytes(c ^ mask[i % 4] for i, c in enumerate(body)))
+        while True:
+            m = self.message()
+            if m.get("id") == self.last_id:
+                if "error" in m:
+                    raise SystemExit("web_figures: %s: %s" % (method, m["error"]))
+                return m["result"]
+
+    def tab_renderer(self):
+        """The id of the renderer process that shows the one tab: a trace of
+        the tab starts with its frames and the processes they run in. The
+        trace is over before any measurement starts."""
+        pages = [t for t in self.send("Target.getTargets")["targetInfos"] if t["type"] == "page"]
+        if len(pages) != 1:
+            raise SystemExit("web_figures: %d tabs open, one expected" % len(pages))
+        session = self.send("Target.attachToTarget", targetId=pages[0]["targetId"],
+                            flatten=True)["sessionId"]
+        self.send("Tracing.start", session, categories="disabled-by-default-devtools.timeline",
+                  transferMode="ReportEvents")
+        self.send("Tracing.end", session)
+        pids = set()
+        while True:
+            m = self.message()
+            if m.get("method") == "Tracing.dataCollected":
+                for e in m["params"]["value"]:
+                    for f in e.get("args", {}).get("data", {}).get("frames", []):
+                        if f.get("isOutermostMainFrame") and f.get("processId"):
+                            pids.add(f["processId"])
+            elif m.get("method") == "Tracing.tracingComplete":
+                break
+        self.send("Target.detachFromTarget", sessionId=session)
+        # A page kept for going back would be listed too, in its own
+        # renderer: the browser here keeps none.
+        if len(pids) != 1:
+            raise SystemExit("web_figures: the tab's trace named renderers %s, one expected" %
+                             sorted(pids))
+        return pids.pop()
 
 
-def idle(driver, url, seconds):
-    root = driver.service.process.pid
-    results = {}
-    raf = ("data:text/html,<canvas width=640 height=480></canvas><script>"
-           "(function f() { requestAnimationFrame(f); })()</script>")
-    # A page that wakes every 500 ms to change a few canvas pixels, as the
-    # portrait's blink does: what an idle page that sleeps costs at best.
-    timer = ("data:text/html,<canvas id=c width=640 height=480></canvas><script>"
-             "var x = document.getElementById('c').getContext('2d'), n = 0;"
-             "setInterval(function () { x.fillStyle = n++ %25 2 ? '%23fff' : '%23000';"
-             " x.fillRect(570, 320, 30, 30); }, 500)</script>")
-    for name, target in (("blank page", "about:blank"), ("bare animation loop", raf),
-                         ("500 ms timer", timer), ("game, pointer still", url)):
-        driver.get(target)
-        if target == url:
-            wait_for(driver, "window.crunchtime && window.crunchtime.firstFrameMs")
-            a = ActionBuilder(driver)
-            a.pointer_action.move_to_location(700, 40)  # over the panel
-            a.perform()
-            time.sleep(2)  # start-up settles before the measurement
-        t0, c0 = time.monotonic(), cpu_tasks(root)
-        time.sleep(seconds)
-        results[name] = 100 * cpu_between(c0, cpu_tasks(root)) / (time.monotonic() - t0)
-    game, loop = results["game, pointer still"], results["bare animation loop"]
-    print("idle CPU, all of Chromium's processes, %d s: game tab %.1f %% of a core; an empty "
-          "animation loop %.1f %%; a 500 ms timer page %.1f %%; a blank page %.1f %%" %
-          (seconds, game, loop, results["500 ms timer"], results["blank page"]))
-    print("  game tab / empty animation loop %.2f; 500 ms timer / empty animation loop %.2f; "
-          "game tab / 500 ms timer %.2f" %
-          (game / loop, results["500 ms timer"] / loop, game / results["500 ms timer"]))
+def devtools(driver):
+    return Cdp(driver.capabilities["goog:chromeOptions"]["debuggerAddress"])
+
+
+def cpu_split(root, renderer, before, after):
+    """Seconds of CPU between two cpu_tasks() snapshots of the browser
+    started here: the tab's renderer, the GPU process, and all."""
+    kinds = chromium_kinds(root)
+    out = {"renderer": 0.0, "gpu": 0.0, "all": 0.0}
+    for task, ns in after.items():
+        pid, s = int(task.split("/")[2]), (ns - before.get(task, 0)) / 1e9
+        out["all"] += s
+        if pid == renderer:
+            out["renderer"] += s
+        elif kinds.get(pid) == "gpu-process":
+            out["gpu"] += s
+    return out
+
+
+def load_game(driver, url, query=""):
+    driver.get("about:blank")
+    driver.get(url + query)
+    wait_for(driver, "window.crunchtime && window.crunchtime.firstFrameMs")
+
+
+# A page that wakes every 500 ms to change a few canvas pixels, as the
+# portrait's blink does: what an idle page that sleeps costs at best.
+TIMER_PAGE = ("data:text/html,<canvas id=c width=640 height=480></canvas><script>"
+              "var x = document.getElementById('c').getContext('2d'), n = 0;"
+              "setInterval(function () { x.fillStyle = n++ %25 2 ? '%23fff' : '%23000';"
+              " x.fillRect(570, 320, 30, 30); }, 500)</script>")
+
+
+def idle(driver, url, seconds, rounds, settle):
+    """The game's tab idle with the pointer still against the 500 ms timer
+    page, alternating for `rounds` rounds (every other round the timer page
+    first), each measured `settle` seconds after it loaded: the tab's
+    renderer alone, with the GPU process, and all of Chromium's processes.
+    Settled less than some 15 s, the game's side still holds start-up work:
+    V8 compiles the program's busy functions again, optimised, in the
+    background (some 45 ms of CPU between 2 and 12 s after the load)."""
+    root, cdp = driver.service.process.pid, devtools(driver)
+    sides = {"game": [], "timer": []}
+    for r in range(rounds):
+        for name in (("game", "timer") if r % 2 == 0 else ("timer", "game")):
+            if name == "game":
+                load_game(driver, url)
+                a = ActionBuilder(driver)
+                a.pointer_action.move_to_location(700, 40)  # over the panel
+                a.perform()
+            else:
+                driver.get("about:blank")
+                driver.get(TIMER_PAGE)
+            renderer = cdp.tab_renderer()
+            time.sleep(settle)
+            t0, c0 = time.monotonic(), cpu_tasks(root)
+            time.sleep(seconds)
+            cpu = cpu_split(root, renderer, c0, cpu_tasks(root))
+            t = time.monotonic() - t0
+            sides[name].append({k: 100 * v / t for k, v in cpu.items()})
+            print("  round %d, %s: renderer %.2f %% of a core, with GPU %.2f %%, all %.2f %%" %
+                  (r + 1, name, sides[name][-1]["renderer"],
+                   sides[name][-1]["renderer"] + sides[name][-1]["gpu"], sides[name][-1]["all"]))
+    med = {name: {k: statistics.median(v[k] for v in runs) for k in ("renderer", "gpu", "all")}
+           for name, runs in sides.items()}
+    g, w = med["game"], med["timer"]
+    print("idle, pointer still, %d s from %d s after the load, medians of %d alternating rounds "
+          "(load %s): the game's tab "
+          "against the 500 ms timer page: renderer alone %.2f / %.2f %% of a core = %.2f "
+          "(target at most 1.2); renderer + GPU %.2f / %.2f = %.2f; all of Chromium's "
+          "processes %.2f / %.2f = %.2f" %
+          (seconds, settle, rounds, load(), g["renderer"], w["renderer"], g["renderer"] / w["renderer"],
+           g["renderer"] + g["gpu"], w["renderer"] + w["gpu"],
+           (g["renderer"] + g["gpu"]) / (w["renderer"] + w["gpu"]), g["all"], w["all"],
+           g["all"] / w["all"]))
+
+
+def load():
+    return ", ".join("%.2f" % v for v in os.getloadavg())
 
 
 # The pointer's path, in canvas pixels: back and forth over the apartment,
@@ -256,15 +396,6 @@ def chromium_kinds(root):
     return kinds
 
 
-def cpu_by_kind(root, before, after):
-    kinds = chromium_kinds(root)
-    out = {"renderer": 0.0, "gpu-process": 0.0, "browser": 0.0}
-    for task, ns in after.items():
-        kind = kinds.get(int(task.split("/")[2]), "browser")
-        out[kind] += (ns - before.get(task, 0)) / 1e9
-    return out
-
-
 def move_every(seconds, period, move):
     """Calls move(i) every `period` seconds for `seconds`, on a fixed
     schedule (a late move does not push the later ones back)."""
@@ -280,53 +411,64 @@ def move_every(seconds, period, move):
         i += 1
 
 
-def pointer_browser(driver, url, seconds, screen=None):
-    """CPU of the game's tab (renderer and GPU processes) while the pointer
-    moves every 16 ms; `screen` ("webgl", "2d") overrides the page's choice
-    of how to show frames."""
+def pointer_moves(driver, cdp, seconds, box):
+    """CPU of the browser while the pointer moves over the tab every 16 ms
+    (box: the canvas's left, top and CSS pixels a pixel): the tab's
+    renderer, the GPU process and all."""
     root = driver.service.process.pid
-    driver.get("about:blank")
-    driver.get(url + ("?screen=" + screen if screen else ""))
-    wait_for(driver, "window.crunchtime && window.crunchtime.firstFrameMs")
-    kind = driver.execute_script("return Module.screen && Module.screen.kind")
-    box = driver.execute_script("var r = document.getElementById('canvas').getBoundingClientRect();"
-                                "return [r.left, r.top, r.width / 640, r.height / 480];")
+    renderer = cdp.tab_renderer()
     time.sleep(2)
-    shown0 = driver.execute_script("return window.crunchtime.framesShown")
 
     def move(i):
         x, y = pointer_path(i)
         driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
-            "type": "mouseMoved", "x": box[0] + (x + 0.5) * box[2], "y": box[1] + (y + 0.5) * box[3]})
+            "type": "mouseMoved", "x": box[0] + (x + 0.5) * box[2], "y": box[1] + (y + 0.5) * box[2]})
 
     t0, c0 = time.monotonic(), cpu_tasks(root)
     moves = move_every(seconds, 0.016, move)
-    c1, t1 = cpu_tasks(root), time.monotonic()
+    cpu = cpu_split(root, renderer, c0, cpu_tasks(root))
+    return cpu, time.monotonic() - t0, moves
+
+
+def pointer_browser(driver, cdp, url, seconds, screen=None):
+    """The game's tab while the pointer moves; `screen` ("webgl", "2d")
+    overrides the page's choice of how to show frames."""
+    load_game(driver, url, "?screen=" + screen if screen else "")
+    kind = driver.execute_script("return Module.screen && Module.screen.kind")
+    box = driver.execute_script("var r = document.getElementById('canvas').getBoundingClientRect();"
+                                "return [r.left, r.top, r.width / 640];")
+    shown0 = driver.execute_script("return window.crunchtime.framesShown")
+    cpu, t, moves = pointer_moves(driver, cdp, seconds, box)
     shown = driver.execute_script("return window.crunchtime.framesShown") - shown0
-    cpu = cpu_by_kind(root, c0, c1)
-    return kind, cpu, t1 - t0, moves, shown, box[2]
+    return kind, cpu, t, moves, shown, box
 
 
-def pointer_floor(driver, seconds):
+def pointer_floor(driver, cdp, seconds, box):
     """The same moves sent to a page that does nothing with them (a canvas
-    the game's size, its listener empty): what the browser spends on the
-    moves alone."""
-    root = driver.service.process.pid
+    the game's size where the game's canvas is, its listener empty): what
+    the browser spends on the moves alone."""
     driver.get("about:blank")
     driver.get("data:text/html,<body style='margin:0'><canvas width=640 height=480 "
-               "style='width:739px;height:554px'></canvas><script>document.addEventListener("
-               "'mousemove', function () {})</script>")
-    time.sleep(2)
+               "style='position:absolute;left:%fpx;top:%fpx;width:%fpx;height:%fpx'></canvas>"
+               "<script>document.querySelector('canvas').addEventListener('pointermove', "
+               "function () {})</script>" %
+               (box[0], box[1], 640 * box[2], 480 * box[2]))
+    return pointer_moves(driver, cdp, seconds, box)
 
-    def move(i):
-        x, y = pointer_path(i)
-        driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
-            "type": "mouseMoved", "x": (x + 0.5) * 1.155, "y": (y + 0.5) * 1.155})
 
-    t0, c0 = time.monotonic(), cpu_tasks(root)
-    move_every(seconds, 0.016, move)
-    cpu = cpu_by_kind(root, c0, cpu_tasks(root))
-    return (cpu["renderer"] + cpu["gpu-process"]) / (time.monotonic() - t0)
+def pointer_paint(driver, cdp, seconds, box):
+    """The same moves sent to a page that paints a small box at each on its
+    canvas, as the game's name beside the pointer changes: what the browser
+    spends showing any change a move."""
+    driver.get("about:blank")
+    driver.get("data:text/html,<body style='margin:0'><canvas width=640 height=480 "
+               "style='position:absolute;left:%fpx;top:%fpx;width:%fpx;height:%fpx'></canvas>"
+               "<script>var c = document.querySelector('canvas'), x = c.getContext('2d', "
+               "{ alpha: false }), n = 0; c.addEventListener('pointermove', function (e) { "
+               "x.fillStyle = n++ %%25 2 ? '%%23fff' : '%%23000'; "
+               "x.fillRect(e.offsetX / %f, e.offsetY / %f, 40, 12); })</script>" %
+               (box[0], box[1], 640 * box[2], 480 * box[2], box[2], box[2]))
+    return pointer_moves(driver, cdp, seconds, box)
 
 
 def pointer_desktop(seconds):
@@ -426,35 +568,68 @@ def cpu_tasks_of(pid):
     return total
 
 
-def pointer(driver, url, seconds, rounds):
+def pointer(driver, url, seconds, rounds, others):
     """The pointer moving over the apartment, one move each 16 ms: the
-    browser tab's CPU (renderer and GPU processes) as the page chooses to
-    show frames, against the desktop game's with its X server, the two
-    alternating; and the page made to use WebGL beside them (here WebGL is
-    drawn by the CPU, SwiftShader, which the page does not choose)."""
-    web, webgl, desk, floor = [], [], [], []
-    for _ in range(rounds):
-        floor.append(pointer_floor(driver, seconds))
-        game_s, x_s, t, moves = pointer_desktop(seconds)
-        desk.append((game_s + x_s) / t)
-        print("  desktop: game %.2f s + X server %.2f s of CPU in %.1f s (%d moves)" %
-              (game_s, x_s, t, moves))
-        for screen, out in ((None, web), ("webgl", webgl)):
-            kind, cpu, t, moves, shown, scale = pointer_browser(driver, url, seconds, screen)
-            out.append((cpu["renderer"] + cpu["gpu-process"]) / t)
-            print("  browser (%s, canvas at %.2f CSS px a pixel): renderer %.2f s + GPU %.2f s "
-                  "(browser process %.2f s) in %.1f s, %d moves, %d frames shown" %
-                  (kind, scale, cpu["renderer"], cpu["gpu-process"], cpu["browser"], t, moves,
-                   shown))
-    d, w, w2 = statistics.median(desk), statistics.median(web), statistics.median(webgl)
-    print("pointer moving (one move each 16 ms, %d s, medians of %d alternating rounds): "
-          "desktop game with its X server %.1f %% of a core; browser tab (renderer + GPU) "
-          "%.1f %%: %.2f times (target at most 2); made to use WebGL %.1f %%: %.2f times" %
-          (seconds, rounds, 100 * d, 100 * w, w / d, 100 * w2, w2 / d))
-    f = statistics.median(floor)
-    print("  the browser's floor, the moves sent to a page that does nothing with them: %.1f %% "
-          "of a core, %.2f times the desktop's; the game's tab %.2f times that floor" %
-          (100 * f, f / d, w / f))
+    game's tab against the page that does nothing with the moves, the tab's
+    renderer alone, with the GPU process, and all of Chromium's processes;
+    with `others`, the desktop game with its X server and the page made to
+    use WebGL (here drawn by the CPU, SwiftShader, which the page does not
+    choose) beside them. The sides take turns, each round in another
+    order."""
+    cdp = devtools(driver)
+    load_game(driver, url)
+    box = driver.execute_script("var r = document.getElementById('canvas').getBoundingClientRect();"
+                                "return [r.left, r.top, r.width / 640];")
+    names = ["floor", "game", "paint"] + (["desktop", "webgl"] if others else [])
+    runs = {name: [] for name in names}
+    for r in range(rounds):
+        for name in names[r % len(names):] + names[:r % len(names)]:
+            if name == "desktop":
+                game_s, x_s, t, moves = pointer_desktop(seconds)
+                runs[name].append({"all": game_s + x_s, "t": t})
+                print("  round %d, desktop: game %.2f s + X server %.2f s of CPU in %.1f s "
+                      "(%d moves)" % (r + 1, game_s, x_s, t, moves))
+                continue
+            if name == "floor":
+                cpu, t, moves = pointer_floor(driver, cdp, seconds, box)
+                what = "page doing nothing"
+            elif name == "paint":
+                cpu, t, moves = pointer_paint(driver, cdp, seconds, box)
+                what = "page painting a box a move"
+            else:
+                kind, cpu, t, moves, shown, _ = pointer_browser(
+                    driver, cdp, url, seconds, "webgl" if name == "webgl" else None)
+                what = "game (%s, %d frames shown)" % (kind, shown)
+            runs[name].append(dict(cpu, t=t))
+            print("  round %d, %s: renderer %.2f s, GPU %.2f s, all %.2f s of CPU in %.1f s, "
+                  "%d moves" % (r + 1, what, cpu["renderer"], cpu["gpu"], cpu["all"], t, moves))
+
+    # The sides get the same moves, which take longer where the browser
+    # answers them later: the ratios are of CPU seconds for those moves.
+    def med(name, *keys):
+        return statistics.median(sum(v[k] for k in keys) for v in runs[name])
+
+    def core(name, *keys):
+        return 100 * statistics.median(sum(v[k] for k in keys) / v["t"] for v in runs[name])
+
+    def row(what, *keys):
+        return "%s %.2f / %.2f s of CPU (%.1f / %.1f %% of a core) = %.2f" % (
+            what, med("game", *keys), med("floor", *keys), core("game", *keys),
+            core("floor", *keys), med("game", *keys) / med("floor", *keys))
+
+    print("pointer moving (%d moves, one each 16 ms, medians of %d alternating rounds, load %s): "
+          "the game's tab against the page doing nothing with the moves: %s (target at most "
+          "1.3); %s; %s" % (moves, rounds, load(), row("renderer + GPU", "renderer", "gpu"),
+                            row("renderer alone", "renderer"),
+                            row("all of Chromium's processes", "all")))
+    g, f, p = (med(n, "renderer", "gpu") for n in ("game", "floor", "paint"))
+    print("  the page painting a 40 x 12 box at each move, renderer + GPU: %.2f s, %.2f times the "
+          "page doing nothing; the game's tab %.2f times it" % (p, p / f, g / p))
+    if others:
+        d = med("desktop", "all")
+        print("  against the desktop game with its X server (%.2f s): the game's tab (renderer + "
+              "GPU) %.2f times, the page doing nothing %.2f, made to use WebGL %.2f" %
+              (d, g / d, f / d, med("webgl", "renderer", "gpu") / d))
 
 
 class Counting(http.server.SimpleHTTPRequestHandler):
@@ -619,7 +794,11 @@ def main():
     ap.add_argument("--loads", type=int, default=7)
     ap.add_argument("--rounds", type=int, default=3)
     ap.add_argument("--idle", type=int, default=10)
+    ap.add_argument("--settle", type=int, default=15,
+                    help="seconds from a page's load to its idle measurement")
     ap.add_argument("--pointer", type=int, default=30, help="seconds of pointer moves")
+    ap.add_argument("--pointer-alone", action="store_true",
+                    help="the pointer's game and floor only, no desktop or WebGL sides")
     ap.add_argument("--only", help="measure only these, A,B: " + ", ".join(MEASURES))
     ap.add_argument("--web", default=WEB, help="the page's folder (default build/web)")
     ap.add_argument("--against", help="visit: another build's page folder too (a copy of build/web "
@@ -649,10 +828,14 @@ def main():
             stray_keys(driver, args.web, args.loads)
         if "frame" in only:
             frame_cost(driver, bench_url, args.rounds)
+        if "idle" in only or "pointer" in only:
+            # No page left running for going back: one renderer is the tab's.
+            driver.quit()
+            driver = browser(["--disable-back-forward-cache"])
         if "idle" in only:
-            idle(driver, web_url, args.idle)
+            idle(driver, web_url, args.idle, args.rounds, args.settle)
         if "pointer" in only:
-            pointer(driver, web_url, args.pointer, args.rounds)
+            pointer(driver, web_url, args.pointer, args.rounds, not args.pointer_alone)
     finally:
         driver.quit()
         web_server.shutdown()

@@ -4,96 +4,116 @@
 # (tests/win32/bare_win32.cpp): CPU of the program as a share of one core,
 # and with Wine's server and the X server, and the program's wakes a second
 # (the kernel's per-thread counts), each idle for SECONDS (default 10) with
-# the pointer still, one after the other on one X server, alternating
-# ROUNDS times (default 2).
+# the pointer still, on one X server, alternating for ROUNDS rounds
+# (default 3; every other round the yardstick goes first): each round's
+# figures, then medians.
 #
 #   scripts/wine_idle_cost.sh [SECONDS] [ROUNDS]
 #
+# Only what this script started counts: the program is the process tree
+# under the wine it launched, and the session runs in a prefix of its own
+# (a copy of build/windows/wine) under a Wine server the script starts
+# itself in the foreground, so its id is known.
 # Wanted: the game's wakes at most 1.3 times the waker's, its CPU at most
 # 1.5 times. Needs `make windows` (build/windows/crunchtime-windows.zip and
 # bare_win32.exe) and build/default/xshot.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-10}
-rounds=${2:-2}
+rounds=${2:-3}
 zip=$root/build/windows/crunchtime-windows.zip
 bare=$root/build/windows/bare_win32.exe
 for f in "$zip" "$bare" "$root/build/default/xshot"; do
   [[ -e $f ]] || { echo "$f is missing: make windows, and build the default preset" >&2; exit 1; }
 done
+wineserver=/usr/lib/wine/wineserver
+[[ -x $wineserver ]] || wineserver=$(command -v wineserver)
 set -- "$root/build/default/xshot"
 source "$root/tests/window/lib.bash"
-export WINEPREFIX=${WINEPREFIX:-$root/build/windows/wine}
+WT_DEADLINE=120
+
+# A prefix of the script's own, a copy of the one wine.sh makes: no other
+# session of Wine shares its server.
+made=$root/build/windows/wine
+[[ -f $made/.crunchtime-ready ]] ||
+  WINEPREFIX=$made "$root/scripts/wine.sh" --console cmd /c exit 0 </dev/null >/dev/null 2>&1 ||
+  { echo "cannot make the Wine prefix $made" >&2; exit 1; }
+export WINEPREFIX=$WT_TMP/prefix
+cp -a "$made" "$WINEPREFIX"
+server_pid=""
 wine_cleanup() {
-  /usr/lib/wine/wineserver -k 2>/dev/null || true
+  if [[ -n $server_pid ]]; then
+    "$wineserver" -k 2>/dev/null || true
+    wt_wait_gone "$server_pid" 10 || kill -KILL "$server_pid" 2>/dev/null || true
+  fi
   wt_cleanup
 }
 trap wine_cleanup EXIT
-# A session of the prefix bound to another display would take ours in.
-/usr/lib/wine/wineserver -k 2>/dev/null || true
-/usr/lib/wine/wineserver -w 2>/dev/null || true
-WT_DEADLINE=120
 wt_start_display
+# In the foreground and persistent: its id is the one started here, and
+# the session's services live through every round.
+"$wineserver" -f -p >"$WT_TMP/wineserver.log" 2>&1 &
+server_pid=$!
+# The session's services start with its first program.
+"$root/scripts/wine.sh" cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
 unzip -q "$zip" -d "$WT_TMP" || wt_fail "cannot unpack $zip"
 cd "$WT_TMP/crunchtime"
 
-# The process named $1 among those the script started ($2 and what it
-# started in turn): never another user's, nor a later one of the machine.
-descendant() {
-  local name=$1 pid=$2 kid found
-  [[ $(cat "/proc/$pid/comm" 2>/dev/null) == "$name" ]] && { echo "$pid"; return 0; }
-  for kid in $(pgrep -P "$pid"); do
-    found=$(descendant "$name" "$kid") && { echo "$found"; return 0; }
-  done
-  return 1
-}
-
-# The Wine server of this script's prefix (it leaves the tree of the
-# program that started it, so it is known by its prefix).
-prefix_server() {
-  local pid
-  for pid in $(pgrep -x wineserver64; pgrep -x wineserver); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
-      { echo "$pid"; return 0; }
-  done
-  return 1
-}
-
-# Sets CPU, ALL (with wineserver and X) and WAKES of the Windows process.
+# Sets CPU, ALL (with the Wine server and X) and WAKES of the program
+# launched in WT_PID. The session's services are left out: they run the
+# same whichever program is up (winedevice.exe polls, a few % of a core
+# here, far more than either program).
 measure() {
-  local pid=$1 server c0 s0 x0 w0 t0 c1 s1 x1 w1 t1
-  server=$(prefix_server) || wt_fail "no Wine server of $WINEPREFIX"
-  c0=$(wt_cpu_ns "$pid") s0=$(wt_cpu_ns "$server") x0=$(wt_cpu_ns "$WT_XVFB_PID")
-  w0=$(wt_wakes "$pid") t0=$(date +%s.%N)
+  local t0 t1 ns wakes all program session
+  program=$(wt_tree_pids "$WT_PID")
+  session="$program $server_pid $WT_XVFB_PID"
+  t0=$(date +%s.%N)
+  wt_tasks $program >"$WT_TMP/p0"
+  wt_tasks $session >"$WT_TMP/a0"
   sleep "$seconds"
-  c1=$(wt_cpu_ns "$pid") s1=$(wt_cpu_ns "$server") x1=$(wt_cpu_ns "$WT_XVFB_PID")
-  w1=$(wt_wakes "$pid") t1=$(date +%s.%N)
-  read -r CPU ALL WAKES < <(awk -v c=$((c1 - c0)) -v a=$((c1 - c0 + s1 - s0 + x1 - x0)) \
-    -v w=$((w1 - w0)) -v t0="$t0" -v t1="$t1" \
-    'BEGIN { t = t1 - t0; printf "%.3f %.3f %.2f\n", c / 1e7 / t, a / 1e7 / t, w / t }')
+  wt_tasks $program >"$WT_TMP/p1"
+  wt_tasks $session >"$WT_TMP/a1"
+  t1=$(date +%s.%N)
+  read -r ns wakes < <(wt_tasks_between "$WT_TMP/p0" "$WT_TMP/p1")
+  all=$(wt_tasks_between "$WT_TMP/a0" "$WT_TMP/a1" | cut -d' ' -f1)
+  read -r CPU ALL WAKES < <(awk -v c="$ns" -v a="$all" -v w="$wakes" -v t0="$t0" -v t1="$t1" \
+    'BEGIN { t = t1 - t0; printf "%.4f %.4f %.2f\n", c / 1e7 / t, a / 1e7 / t, w / t }')
 }
 
+echo "load: $(uptime | sed 's/.*load average: //')"
+exes=("$WT_TMP/crunchtime/crunchtime.exe" "$bare")
 results=()
 for ((round = 1; round <= rounds; round++)); do
-  for exe in "$WT_TMP/crunchtime/crunchtime.exe" "$bare"; do
+  order=(0 1)
+  ((round % 2)) || order=(1 0)
+  for i in "${order[@]}"; do
+    exe=${exes[$i]}
     name=$(basename "$exe")
     wt_launch "$root/scripts/wine.sh" "$exe"
     wt_find_window
     wt_move 320 240  # over the apartment, then still
     sleep 3          # let start-up settle before measuring
-    pid=$(descendant "${name:0:15}" "$WT_PID") || wt_fail "no process for $name started here"
-    measure "$pid"
-    results+=("$name $CPU $ALL $WAKES")
-    printf '%s: %.2f %% of a core (with wineserver and X %.2f %%), %.2f wakes a second over %s s\n' \
-      "$name" "$CPU" "$ALL" "$WAKES" "$seconds"
+    measure
+    results+=("$i $CPU $ALL $WAKES")
+    printf 'round %d, %s: %.3f %% of a core (with wineserver and X %.3f %%), %.2f wakes a second over %s s\n' \
+      "$round" "$name" "$CPU" "$ALL" "$WAKES" "$seconds"
     wt_key Escape
     wt_expect_exit0 "$name after Escape"
   done
 done
-printf '%s\n' "${results[@]}" | awk '
-  $1 == "crunchtime.exe" { gc += $2; ga += $3; gw += $4; n++ }
-  $1 == "bare_win32.exe" { bc += $2; ba += $3; bw += $4 }
+echo "load: $(uptime | sed 's/.*load average: //')"
+printf '%s\n' "${results[@]}" | awk -v n="$rounds" -v s="$seconds" '
+  function median(a, k,   i, j, t) {
+    for (i = 2; i <= k; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+    return k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2
+  }
+  { k = ++count[$1]; c[$1, k] = $2; a[$1, k] = $3; w[$1, k] = $4 }
   END {
-    printf "crunchtime.exe against bare_win32.exe, means of %d rounds: CPU %.3f / %.3f = %.2f; with wineserver and X %.3f / %.3f = %.2f; wakes %.2f / %.2f = %.2f\n",
-      n, gc / n, bc / n, bc ? gc / bc : 0, ga / n, ba / n, ba ? ga / ba : 0, gw / n, bw / n, bw ? gw / bw : 0
+    for (p = 0; p < 2; p++) {
+      for (k = 1; k <= n; k++) { cc[k] = c[p, k]; aa[k] = a[p, k]; ww[k] = w[p, k] }
+      mc[p] = median(cc, n); ma[p] = median(aa, n); mw[p] = median(ww, n)
+    }
+    printf "crunchtime.exe against bare_win32.exe, medians of %d alternating rounds of %d s: CPU %.4f / %.4f %% of a core = %.2f; with wineserver and X %.4f / %.4f = %.2f; wakes %.2f / %.2f a second = %.2f\n",
+      n, s, mc[0], mc[1], mc[1] ? mc[0] / mc[1] : 0, ma[0], ma[1], ma[1] ? ma[0] / ma[1] : 0,
+      mw[0], mw[1], mw[1] ? mw[0] / mw[1] : 0
   }'

@@ -143,6 +143,52 @@ wt_wakes() {
     awk '$1 == "voluntary_ctxt_switches:" { s += $2 } END { printf "%d", s }'
 }
 
+# A process and every process under it, by the parent ids the kernel keeps
+# (never by name: another user's program of the same name is not ours).
+wt_tree_pids() {
+  local -A kids=()
+  local f line rest ppid todo=("$@") p
+  for f in /proc/[0-9]*/stat; do
+    read -r line 2>/dev/null <"$f" || continue
+    rest=${line##*) } # the name before it may hold spaces
+    ppid=${rest#* }
+    kids[${ppid%% *}]+=" ${line%% *}"
+  done
+  while ((${#todo[@]})); do
+    p=${todo[-1]}
+    unset 'todo[-1]'
+    echo "$p"
+    for f in ${kids[$p]:-}; do todo+=("$f"); done
+  done
+}
+
+# "TASK NS WAKES" for every thread of the given processes; two of these
+# taken apart go to wt_tasks_between.
+wt_tasks() {
+  local p dirs=()
+  for p in "$@"; do dirs+=(/proc/"$p"/task/*); done
+  awk 'BEGIN {
+    for (i = 1; i < ARGC; i++) {
+      d = ARGV[i]; ns = w = ""
+      if ((getline l < (d "/schedstat")) > 0) { split(l, f, " "); ns = f[1] }
+      close(d "/schedstat")
+      while ((getline l < (d "/status")) > 0)
+        if (l ~ /^voluntary_ctxt_switches:/) { split(l, f, " "); w = f[2] }
+      close(d "/status")
+      if (ns != "" && w != "") print d, ns, w
+    }
+  }' "${dirs[@]}"
+}
+
+# wt_tasks_between BEFORE AFTER: "NS WAKES" spent between two wt_tasks
+# lists; a thread that started meanwhile counts whole, one that ended is
+# left out.
+wt_tasks_between() {
+  awk 'NR == FNR { ns[$1] = $2; w[$1] = $3; next }
+       { s += $2 - ns[$1]; k += $3 - w[$1] }
+       END { printf "%d %d\n", s, k }' "$1" "$2"
+}
+
 # ---------------------------------------------------------------- program
 
 # Runs a program in the background; its stdout goes to $WT_TMP/out and its

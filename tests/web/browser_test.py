@@ -939,6 +939,9 @@ def keys_run(p, base, shots):
             p.keys(*[Keys.TAB] * tabs)
         p.wait("Tab to select %r (%s)" % (word, acts[-8:]),
                lambda: read_words(p)["selected"] == word, 10)
+        if not acts:
+            p.wait("the live region to say the selection", lambda: "Selected: " + word in p.js(
+                "return document.getElementById('w-said').textContent"), 10)
         kind = ("alert" if s["alert"] else "menu" if s["menu"] else
                 "room" if word in s["rooms"] else "item")
         if shots and kind not in shot:

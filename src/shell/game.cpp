@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "commands/commands.h"
 #include "draw/draw.h"
 #include "rules/actions.h"
 #include "rules/hiscore.h"
 #include "rules/needs.h"
-#include "commands/commands.h"
 #include "shell/panel.h"
 #include "shell/sound.h"
 #include "shell/view.h"

@@ -6,9 +6,9 @@
 #include <iterator>
 #include <vector>
 
+#include "commands/commands.h"
 #include "draw/draw.h"
 #include "platform/platform.h"
-#include "commands/commands.h"
 #include "shell/panel.h"
 #include "state/game_state.h"
 #include "ui/popup_menu.h"

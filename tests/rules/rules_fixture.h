@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "chance_script.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "rules/actions.h"
 #include "rules/ending.h"
 #include "rules/events.h"
 #include "rules/needs.h"
-#include "chance_script.h"
 #include "scratch_dir.h"
 #include "shell/game.h"
 #include "ui/alert.h"

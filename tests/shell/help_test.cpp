@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game_fixture.h"
 #include "commands/commands.h"
+#include "game_fixture.h"
 #include "shell/how_to_play.h"
 #include "world/item.h"
 

@@ -10,12 +10,12 @@
 #include <sstream>
 
 #include "chance_script.h"
+#include "commands/commands.h"
 #include "game_fixture.h"
 #include "rules/ending.h"
 #include "rules/events.h"
 #include "rules/needs.h"
 #include "scratch_dir.h"
-#include "commands/commands.h"
 #include "shell/view.h"
 #include "sound/sound.h"
 #include "ui/alert.h"

@@ -6,9 +6,9 @@
 
 #include <iterator>
 
+#include "commands/commands.h"
 #include "game_fixture.h"
 #include "rules/alerts.h"
-#include "commands/commands.h"
 #include "world/furnishing.h"
 #include "world/item.h"
 #include "world/room.h"

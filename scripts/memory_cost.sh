@@ -97,6 +97,17 @@ play_hours() {
   done
   wt_key Prior Prior Prior Next Next Next
 }
+# F11, then the window at W x H, the game at scale S with its top-left at
+# (X, Y), and some hours played there.
+screen_then_play() {
+  wt_key F11
+  sized() { wt_geometry && [[ ${WT_W}x$WT_H == "$1x$2" ]]; }
+  wt_poll "$WT_DEADLINE" sized "$1" "$2" || wt_fail "F11: the window is ${WT_W}x$WT_H, not $1x$2"
+  S=$3 X0=$4 Y0=$5
+  wait_panel "$3"
+  play_hours
+}
+
 
 # One X11 run with sound $1: prints "startup at_1x full_3x whole cpu_ms"
 # (KB, ms).
@@ -114,20 +125,10 @@ x11_run() {
   play_hours
   at_1x=$(status_kb "$WT_PID" VmHWM)
   breakdown "X11, sound $1, played at 1x"
-  wt_key F11
-  at_full() { wt_geometry && [[ ${WT_W}x$WT_H == 2560x1600 ]]; }
-  wt_poll "$WT_DEADLINE" at_full || wt_fail "F11: the window is ${WT_W}x$WT_H, not 2560x1600"
-  S=3 X0=320 Y0=80
-  wait_panel 3
-  play_hours
+  screen_then_play 2560 1600 3 320 80
   full=$(status_kb "$WT_PID" VmHWM)
   breakdown "X11, sound $1, full screen at 3x"
-  wt_key F11
-  windowed() { wt_geometry && [[ ${WT_W}x$WT_H == 640x480 ]]; }
-  wt_poll "$WT_DEADLINE" windowed || wt_fail "F11 again: the window is ${WT_W}x$WT_H"
-  S=1 X0=0 Y0=0
-  wait_panel 1
-  play_hours
+  screen_then_play 640 480 1 0 0
   whole=$(status_kb "$WT_PID" VmHWM)
   # The kernel sums resident pages per thread and catches up now and then:
   # a later reading can come out a little below an earlier one.

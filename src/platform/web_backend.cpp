@@ -419,8 +419,8 @@ class WebBackend : public Backend {
   }
 
   // Only a frame that changed goes to the page, and of it only the band of
-  // rows that differ from the last one sent. `last_` holds that frame, in
-  // the screen's byte order; a 2D canvas wants RGBA, made of the band only.
+  // rows that differ from the last one sent. `last_` holds that frame in the
+  // screen's byte order, converted as it is copied (a 2D canvas wants RGBA).
   void show(const draw::Canvas& frame) override {
     if (shown_.unchanged(frame)) return;
     const int w = frame.width(), h = frame.height();
@@ -429,18 +429,10 @@ class WebBackend : public Backend {
       if (!screen_) return;
     }
     last_.resize(size_t(w) * h);
-    const RowBand band = shown_.copy(frame, last_.data(), size_t(w) * 4, w, h);
-    if (band.empty()) return;
-    if (screen_ == kRgba) {
-      rgba_.resize(last_.size());
-      for (size_t i = size_t(band.first) * w, end = size_t(band.last) * w; i < end; ++i) {
-        const uint32_t p = last_[i];
-        rgba_[i] = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
-      }
-      js_show_rows(rgba_.data(), band.first, band.last);
-    } else {
-      js_show_rows(last_.data(), band.first, band.last);
-    }
+    const RowBand band = shown_.copy(
+        frame, last_.data(), size_t(w) * 4, w, h,
+        screen_ == kRgba ? ShownFrame::PixelFormat::kRgba : ShownFrame::PixelFormat::kXrgb);
+    if (!band.empty()) js_show_rows(last_.data(), band.first, band.last);
   }
 
   // The page owns the loop, so nothing here sleeps.
@@ -621,7 +613,7 @@ class WebBackend : public Backend {
   // R, G, B, 255 (js_open_screen).
   static constexpr int kRgba = 2;
   int screen_ = 0;
-  std::vector<uint32_t> last_, rgba_;
+  std::vector<uint32_t> last_;
   ShownFrame shown_;
   bool open_ = false;
   HeldButtons held_;

@@ -70,13 +70,13 @@ RowBand send_rows(const draw::Canvas& frame, int h, bool whole, uint64_t sent_ve
   if (!whole) frame.changed_since(sent_version, box);
   const int x0 = std::clamp(box[0], 0, frame.width()), x1 = std::clamp(box[2], x0, frame.width());
   const int y0 = std::clamp(box[1], 0, h), y1 = std::clamp(box[3], y0, h);
-  RowBand band{h, 0};
+  RowBand band{h, 0, x0, x1};
   for (int y = y0; y < y1; ++y) {
     if (!put(y, src + size_t(y) * stride, x0, x1, whole)) continue;
     band.first = std::min(band.first, y);
     band.last = y + 1;
   }
-  if (whole) band = {0, h};
+  if (whole) band = {0, h, 0, frame.width()};
   return band;
 }
 
@@ -119,6 +119,7 @@ RowBand ShownFrame::copy(const draw::Canvas& frame, void* dst, size_t pitch, int
                      });
   }
   sent(frame);
+  band.right = std::min(band.right, w);
   return band;
 }
 
@@ -171,9 +172,10 @@ RowBand ShownFrame::copy_scaled(const draw::Canvas& frame, void* dst, size_t pit
         return true;
       });
   sent(frame);
-  if (whole) return {0, dh};
-  if (band.empty()) return {0, 0};
-  return {std::clamp(fit.y + band.first * k, 0, dh), std::clamp(fit.y + band.last * k, 0, dh)};
+  if (whole) return {0, dh, 0, dw};
+  if (band.empty()) return {};
+  return {std::clamp(fit.y + band.first * k, 0, dh), std::clamp(fit.y + band.last * k, 0, dh),
+          std::clamp(fit.x + band.left * k, 0, dw), std::clamp(fit.x + band.right * k, 0, dw)};
 }
 
 Fit Fit::of(int w, int h) {

@@ -82,7 +82,11 @@ class HeldButtons {
 struct RowBand {
   int first = 0;
   int last = 0;
-  bool empty() const { return first >= last; }
+  // Of those rows, the columns that may differ: a blink sends the
+  // portrait's box, not the window's width.
+  int left = 0;
+  int right = 0;
+  bool empty() const { return first >= last || left >= right; }
 };
 
 // Where the 640 x 480 game sits on a screen of w x h device pixels: the

@@ -207,15 +207,15 @@ class WaylandFrame {
 
   size_t pitch() const { return size_t(w_) * 4; }
 
-  // Shows rows [first, last) of the buffer anew. The one buffer is written
-  // again while the compositor may hold it: what it reads meanwhile is at
-  // worst a frame with part of the next, and the damage makes it read the
-  // rows again.
-  void commit(int first, int last) {
+  // Shows the band of the buffer anew. The one buffer is written again
+  // while the compositor may hold it: what it reads meanwhile is at worst a
+  // frame with part of the next, and the damage makes it read the band again.
+  void commit(const RowBand& band) {
     const uint32_t v = version_(surface_);
     marshal_(surface_, WL_SURFACE_ATTACH, nullptr, v, 0, buffer_, 0, 0);
     if (v >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION)
-      marshal_(surface_, WL_SURFACE_DAMAGE_BUFFER, nullptr, v, 0, 0, first, w_, last - first);
+      marshal_(surface_, WL_SURFACE_DAMAGE_BUFFER, nullptr, v, 0, band.left, band.first,
+               band.right - band.left, band.last - band.first);
     else  // in the surface's units, which only SDL knows: all of it
       marshal_(surface_, WL_SURFACE_DAMAGE, nullptr, v, 0, 0, 0, INT32_MAX, INT32_MAX);
     marshal_(surface_, WL_SURFACE_COMMIT, nullptr, v, 0);
@@ -650,12 +650,12 @@ class SdlBackend : public Backend {
     const Uint32 fmt = s->format->format;
     const bool same = fmt == SDL_PIXELFORMAT_RGB888 || fmt == SDL_PIXELFORMAT_ARGB8888;
     const Fit fit = Fit::of(s->w, s->h);
-    RowBand band{0, h};
+    RowBand band{0, h, 0, w};
     if (same && !fit.plain()) {
       band = shown_.copy_scaled(frame, s->pixels, size_t(s->pitch), s->w, s->h, fit);
       if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
       if (band.empty()) return;
-      SDL_Rect rect{0, band.first, s->w, band.last - band.first};
+      const SDL_Rect rect{band.left, band.first, band.right - band.left, band.last - band.first};
       SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
       return;
     }
@@ -671,7 +671,7 @@ class SdlBackend : public Backend {
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     if (band.empty()) return;
-    SDL_Rect rect{0, band.first, w, band.last - band.first};
+    const SDL_Rect rect{band.left, band.first, band.right - band.left, band.last - band.first};
     SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
   }
 
@@ -690,7 +690,7 @@ class SdlBackend : public Backend {
                              ? shown_.copy(frame, pixels, wayland_->pitch(),
                                            std::min(frame.width(), w), std::min(frame.height(), h))
                              : shown_.copy_scaled(frame, pixels, wayland_->pitch(), w, h, fit);
-    if (!band.empty()) wayland_->commit(band.first, band.last);
+    if (!band.empty()) wayland_->commit(band);
   }
 
   // SDL wakes on the first event without taking it; poll() takes it.

@@ -198,7 +198,7 @@ class Win32Backend : public Backend {
       band = shown_.copy_scaled(frame, screen_.data(), pitch, screen_w_, screen_h_, fit_);
     }
     if (band.empty() || minimised_) return;  // a minimised window repaints when restored
-    if (paint(band.first, band.last, nullptr)) {
+    if (paint(band, nullptr)) {
       failures_ = 0;
       return;
     }
@@ -288,10 +288,11 @@ class Win32Backend : public Backend {
 
  private:
   Game* running_ = nullptr;  // while its frames run: what a session end keeps
-  // Sends rows [first, last) of what the screen holds; a null `dc` takes
-  // the window's own.
-  bool paint(int first, int last, HDC dc) {
-    if (last <= first) return true;
+  // Sends the band of what the screen holds; a null `dc` takes the
+  // window's own.
+  bool paint(const RowBand& band, HDC dc) {
+    if (band.empty()) return true;
+    const int first = band.first, last = band.last;
     HDC own = dc ? dc : GetDC(hwnd_);
     if (!own) return false;
     BITMAPINFO bmi{};
@@ -302,9 +303,11 @@ class Win32Backend : public Backend {
     bmi.bmiHeader.biBitCount = 32;
     bmi.bmiHeader.biCompression = BI_RGB;
     // The canvas's 0x00RRGGBB words are the bytes B, G, R, 0 GDI reads.
-    const int rows = SetDIBitsToDevice(
-        own, 0, first, DWORD(screen_w_), DWORD(last - first), 0, 0, 0, UINT(last - first),
-        screen_.data() + size_t(first) * size_t(screen_w_), &bmi, DIB_RGB_COLORS);
+    // The DIB is the band's rows, whole: the source's x is the band's left.
+    const int rows =
+        SetDIBitsToDevice(own, band.left, first, DWORD(band.right - band.left), DWORD(last - first),
+                          band.left, 0, 0, UINT(last - first),
+                          screen_.data() + size_t(first) * size_t(screen_w_), &bmi, DIB_RGB_COLORS);
     if (!dc) ReleaseDC(hwnd_, own);
     return rows > 0;
   }
@@ -460,7 +463,7 @@ class Win32Backend : public Backend {
       case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd_, &ps);
-        if (dc) paint(0, screen_h_, dc);
+        if (dc) paint({0, screen_h_, 0, screen_w_}, dc);
         EndPaint(hwnd_, &ps);
         return true;
       }

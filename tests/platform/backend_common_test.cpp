@@ -71,18 +71,19 @@ TEST(BackendCommon, ShownFrameSendsTheRowsThatChanged) {
   const draw::Canvas& shown_c = c;
   auto same = [&] { return std::memcmp(screen.data(), shown_c.pixels(), screen.size() * 4) == 0; };
 
+  auto band = [](const plat::RowBand& b) {
+    return std::vector<int>{b.first, b.last, b.left, b.right};
+  };
   plat::RowBand b = send();  // the first frame goes out whole, even if equal
-  EXPECT_EQ(b.first, 0);
-  EXPECT_EQ(b.last, 6);
+  EXPECT_EQ(band(b), (std::vector<int>{0, 6, 0, 8}));
   EXPECT_TRUE(same());
   EXPECT_TRUE(shown.unchanged(c));
 
   c.set_color(255, 0, 0);
-  c.rect(2, 2, 3, 2);  // rows 2 and 3
+  c.rect(2, 2, 3, 2);  // rows 2 and 3; drawn outside a replay, any column may differ
   EXPECT_FALSE(shown.unchanged(c));
   b = send();
-  EXPECT_EQ(b.first, 2);
-  EXPECT_EQ(b.last, 4);
+  EXPECT_EQ(band(b), (std::vector<int>{2, 4, 0, 8}));
   EXPECT_TRUE(same());
 
   c.rect(2, 2, 3, 2);  // drawn, but nothing differs
@@ -90,9 +91,46 @@ TEST(BackendCommon, ShownFrameSendsTheRowsThatChanged) {
 
   shown.lose();  // the window lost its contents
   EXPECT_FALSE(shown.unchanged(c));
-  b = send();
-  EXPECT_EQ(b.first, 0);
-  EXPECT_EQ(b.last, 6);
+  EXPECT_EQ(band(send()), (std::vector<int>{0, 6, 0, 8}));
+
+  // A screen narrower than the frame: the band stays on it.
+  c.rect(5, 0, 3, 1);
+  b = shown.copy(c, screen.data(), 8 * 4, 6, 6);
+  EXPECT_EQ(band(b), (std::vector<int>{0, 1, 0, 6}));
+}
+
+// A replay knows the box it changed: only those columns go out, at 1x and
+// scaled (where a column left out would stay stale on screen).
+TEST(BackendCommon, ShownFrameSendsTheColumnsAReplayChanged) {
+  for (const plat::Fit fit : {plat::Fit{1, 0, 0}, plat::Fit{3, 2, 1}}) {
+    draw::Canvas c(40, 30);
+    const int k = fit.scale, dw = 40 * k + 2 * fit.x, dh = 30 * k + 2 * fit.y;
+    std::vector<uint32_t> screen(size_t(dw) * dh, 0xDEADBEEF);
+    plat::ShownFrame shown;
+    auto frame = [&](int x) {
+      c.begin_record(false);
+      c.cls();
+      c.set_color(255, 0, 0);
+      c.rect(float(x), 12, 2, 2);
+      c.end_record();
+      c.draw_recorded();
+      return fit.plain() ? shown.copy(c, screen.data(), size_t(dw) * 4, dw, dh)
+                         : shown.copy_scaled(c, screen.data(), size_t(dw) * 4, dw, dh, fit);
+    };
+    frame(10);
+    const plat::RowBand b = frame(20);
+    // The rows that differ; the columns of both boxes, with the replay's margin.
+    EXPECT_EQ(b.first, fit.y + 12 * k);
+    EXPECT_EQ(b.last, fit.y + 14 * k);
+    EXPECT_EQ(b.left, fit.x + 9 * k);
+    EXPECT_EQ(b.right, fit.x + 24 * k);
+    for (int y = 0; y < dh; ++y)
+      for (int x = 0; x < dw; ++x) {
+        const int gx = fit.game_x(x), gy = fit.game_y(y);
+        if (gx < 0 || gx >= 40 || gy < 0 || gy >= 30) continue;
+        ASSERT_EQ(screen[size_t(y) * dw + x], c.pixel(gx, gy)) << k << ": " << x << ", " << y;
+      }
+  }
 }
 
 TEST(BackendCommon, ShownFrameAsPageBytes) {
@@ -138,12 +176,16 @@ TEST(BackendCommon, ShownFrameScaled) {
   plat::RowBand b = send();
   EXPECT_EQ(b.first, 0);
   EXPECT_EQ(b.last, dh);
+  EXPECT_EQ(b.left, 0);
+  EXPECT_EQ(b.right, dw);
   check();
   c.set_color(255, 0, 0);
-  c.rect(1, 4, 2, 1);  // game row 4: device rows 14 to 16
+  c.rect(1, 4, 2, 1);  // game row 4: device rows 14 to 16, of the game's columns
   b = send();
   EXPECT_EQ(b.first, 14);
   EXPECT_EQ(b.last, 17);
+  EXPECT_EQ(b.left, 2);
+  EXPECT_EQ(b.right, 26);
   check();
   EXPECT_TRUE(send().empty());
 }

@@ -110,45 +110,30 @@ fresh_display() {
 
 echo "load: $(uptime | sed 's/.*load average: //')"
 results=()
-for ((round = 1; round <= rounds; round++)); do
-  order=("${!programs[@]}")
-  ((round % 2)) || order=(1 0) # two programs: the yardstick first
-  for i in "${order[@]}"; do
-    p=${programs[$i]} mode=${modes[$i]}
-    name=$(basename "$p")${mode:+ $mode}
-    fresh_display
-    if [[ -n $mode ]]; then
-      wt_launch "$p" "$mode"
-    else
-      wt_launch "$p" "${args[@]}"
-    fi
-    wt_find_window
-    wt_move 320 240  # over the apartment, then still
-    sleep 2          # let start-up settle before measuring
-    measure
-    results+=("$i $CPU $XCPU $WAKES")
-    printf 'round %d, %s: %.3f %% of a core, X server %.3f %%, %.2f wakes a second, resident %s MB (peak %s MB) over %s s\n' \
-      "$round" "$name" "$CPU" "$XCPU" "$WAKES" "$RSS" "$HWM" "$seconds"
-    if ((blink && round == rounds && i == 0)); then portrait_blink; fi
-    wt_key Escape
-    wt_expect_exit0 "$name after Escape"
-  done
-done
+one_side() {
+  local round=$1 i=$2 p name mode
+  p=${programs[$i]} mode=${modes[$i]}
+  name=$(basename "$p")${mode:+ $mode}
+  fresh_display
+  if [[ -n $mode ]]; then
+    wt_launch "$p" "$mode"
+  else
+    wt_launch "$p" "${args[@]}"
+  fi
+  wt_find_window
+  wt_move 320 240  # over the apartment, then still
+  sleep 2          # let start-up settle before measuring
+  measure
+  results+=("$i $CPU $(awk -v c="$CPU" -v x="$XCPU" 'BEGIN { printf "%.4f", c + x }') $WAKES")
+  printf 'round %d, %s: %.3f %% of a core, X server %.3f %%, %.2f wakes a second, resident %s MB (peak %s MB) over %s s\n' \
+    "$round" "$name" "$CPU" "$XCPU" "$WAKES" "$RSS" "$HWM" "$seconds"
+  if ((blink && round == rounds && i == 0)); then portrait_blink; fi
+  wt_key Escape
+  wt_expect_exit0 "$name after Escape"
+}
+wt_alternate "$rounds" "${#programs[@]}" one_side
 echo "load: $(uptime | sed 's/.*load average: //')"
 if ((${#programs[@]} == 2)); then
-  printf '%s\n' "${results[@]}" | awk -v n="$rounds" -v s="$seconds" '
-    function median(a, k,   i, j, t) {
-      for (i = 2; i <= k; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
-      return k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2
-    }
-    { k = ++count[$1]; c[$1, k] = $2; a[$1, k] = $2 + $3; w[$1, k] = $4 }
-    END {
-      for (p = 0; p < 2; p++) {
-        for (k = 1; k <= n; k++) { cc[k] = c[p, k]; aa[k] = a[p, k]; ww[k] = w[p, k] }
-        mc[p] = median(cc, n); ma[p] = median(aa, n); mw[p] = median(ww, n)
-      }
-      printf "game against bare_sdl --blink, medians of %d alternating rounds of %d s: CPU %.4f / %.4f %% of a core = %.2f; with the X server %.4f / %.4f = %.2f; wakes %.2f / %.2f a second = %.2f\n",
-        n, s, mc[0], mc[1], mc[1] ? mc[0] / mc[1] : 0, ma[0], ma[1], ma[1] ? ma[0] / ma[1] : 0,
-        mw[0], mw[1], mw[1] ? mw[0] / mw[1] : 0
-    }'
+  printf '%s\n' "${results[@]}" |
+    wt_medians "$rounds" "$seconds" "game against bare_sdl --blink" "with the X server"
 fi

@@ -83,37 +83,22 @@ measure() {
 echo "load: $(uptime | sed 's/.*load average: //')"
 exes=("$WT_TMP/crunchtime/crunchtime.exe" "$bare")
 results=()
-for ((round = 1; round <= rounds; round++)); do
-  order=(0 1)
-  ((round % 2)) || order=(1 0)
-  for i in "${order[@]}"; do
-    exe=${exes[$i]}
-    name=$(basename "$exe")
-    wt_launch "$root/scripts/wine.sh" "$exe"
-    wt_find_window
-    wt_move 320 240  # over the apartment, then still
-    sleep 3          # let start-up settle before measuring
-    measure
-    results+=("$i $CPU $ALL $WAKES")
-    printf 'round %d, %s: %.3f %% of a core (with wineserver and X %.3f %%), %.2f wakes a second over %s s\n' \
-      "$round" "$name" "$CPU" "$ALL" "$WAKES" "$seconds"
-    wt_key Escape
-    wt_expect_exit0 "$name after Escape"
-  done
-done
+one_side() {
+  local round=$1 i=$2 exe name
+  exe=${exes[$i]}
+  name=$(basename "$exe")
+  wt_launch "$root/scripts/wine.sh" "$exe"
+  wt_find_window
+  wt_move 320 240  # over the apartment, then still
+  sleep 3          # let start-up settle before measuring
+  measure
+  results+=("$i $CPU $ALL $WAKES")
+  printf 'round %d, %s: %.3f %% of a core (with wineserver and X %.3f %%), %.2f wakes a second over %s s\n' \
+    "$round" "$name" "$CPU" "$ALL" "$WAKES" "$seconds"
+  wt_key Escape
+  wt_expect_exit0 "$name after Escape"
+}
+wt_alternate "$rounds" 2 one_side
 echo "load: $(uptime | sed 's/.*load average: //')"
-printf '%s\n' "${results[@]}" | awk -v n="$rounds" -v s="$seconds" '
-  function median(a, k,   i, j, t) {
-    for (i = 2; i <= k; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
-    return k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2
-  }
-  { k = ++count[$1]; c[$1, k] = $2; a[$1, k] = $3; w[$1, k] = $4 }
-  END {
-    for (p = 0; p < 2; p++) {
-      for (k = 1; k <= n; k++) { cc[k] = c[p, k]; aa[k] = a[p, k]; ww[k] = w[p, k] }
-      mc[p] = median(cc, n); ma[p] = median(aa, n); mw[p] = median(ww, n)
-    }
-    printf "crunchtime.exe against bare_win32.exe, medians of %d alternating rounds of %d s: CPU %.4f / %.4f %% of a core = %.2f; with wineserver and X %.4f / %.4f = %.2f; wakes %.2f / %.2f a second = %.2f\n",
-      n, s, mc[0], mc[1], mc[1] ? mc[0] / mc[1] : 0, ma[0], ma[1], ma[1] ? ma[0] / ma[1] : 0,
-      mw[0], mw[1], mw[1] ? mw[0] / mw[1] : 0
-  }'
+printf '%s\n' "${results[@]}" |
+  wt_medians "$rounds" "$seconds" "crunchtime.exe against bare_win32.exe" "with wineserver and X"

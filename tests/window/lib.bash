@@ -189,6 +189,40 @@ wt_tasks_between() {
        END { printf "%d %d\n", s, k }' "$1" "$2"
 }
 
+# wt_alternate ROUNDS SIDES FUNCTION: FUNCTION ROUND SIDE for each side
+# (0 .. SIDES-1) of each round; two sides take turns going first, so
+# neither always meets the machine as the other left it.
+wt_alternate() {
+  local rounds=$1 sides=$2 round i order
+  for ((round = 1; round <= rounds; round++)); do
+    order=()
+    for ((i = 0; i < sides; i++)); do order+=("$i"); done
+    ((sides != 2 || round % 2)) || order=(1 0)
+    for i in "${order[@]}"; do "$3" "$round" "$i"; done
+  done
+}
+
+# Lines "SIDE CPU WITH WAKES" of two sides' rounds on stdin: their medians
+# and side 0 over side 1, as one line.
+#   wt_medians ROUNDS SECONDS "GAME against YARDSTICK" "with WHAT"
+wt_medians() {
+  awk -v n="$1" -v s="$2" -v what="$3" -v with="$4" '
+    function median(a, k,   i, j, t) {
+      for (i = 2; i <= k; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+      return k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2
+    }
+    { k = ++count[$1]; c[$1, k] = $2; a[$1, k] = $3; w[$1, k] = $4 }
+    END {
+      for (p = 0; p < 2; p++) {
+        for (k = 1; k <= n; k++) { cc[k] = c[p, k]; aa[k] = a[p, k]; ww[k] = w[p, k] }
+        mc[p] = median(cc, n); ma[p] = median(aa, n); mw[p] = median(ww, n)
+      }
+      printf "%s, medians of %d alternating rounds of %d s: CPU %.4f / %.4f %% of a core = %.2f; %s %.4f / %.4f = %.2f; wakes %.2f / %.2f a second = %.2f\n",
+        what, n, s, mc[0], mc[1], mc[1] ? mc[0] / mc[1] : 0, with, ma[0], ma[1], ma[1] ? ma[0] / ma[1] : 0,
+        mw[0], mw[1], mw[1] ? mw[0] / mw[1] : 0
+    }'
+}
+
 # ---------------------------------------------------------------- program
 
 # Runs a program in the background; its stdout goes to $WT_TMP/out and its
